@@ -1,0 +1,254 @@
+// The command line: picks the backend, runs the fixed-step loop, replays and records input,
+// writes the dump and the shot.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/dump.h"
+#include "platform/game.h"
+#include "platform/headless/headless.h"
+#include "platform/house_ads.h"
+#include "rooms.h"
+
+#ifdef TAMSOVAR_HAVE_SDL
+#include <SDL.h>
+
+#include "platform/sdl/sdl_platform.h"
+#endif
+
+using namespace tamsovar;
+
+namespace {
+
+const char* usage_text =
+    "usage: tamsovar [options]\n"
+    "  --save-dir DIR      where savegame.ini lives (default: the platform's private folder)\n"
+    "  --seed N            seed the random source instead of the clock\n"
+    "  --headless          no window, no sound; run as fast as possible\n"
+    "  --frames N          stop after N frames\n"
+    "  --input FILE        replay timed input\n"
+    "  --record FILE       write the input of this session\n"
+    "  --dump FILE         at exit, write the state as JSON\n"
+    "  --shot FILE         write the last frame as a PNG (works without a display)\n"
+    "  --ads MODE          none | house | instant (default house)\n"
+    "  --check-data        load and check every asset, then exit\n";
+
+struct options {
+  std::string save_dir, input, record, dump, shot;
+  bool headless = false, check_data = false, seeded = false;
+  uint64_t seed = 0;
+  long long frames = -1;
+  ads_mode ads = ads_mode::house;
+};
+
+bool parse_args(int argc, char** argv, options& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        err = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto whole = [&](const std::string& s, long long& out) {
+      char* end = nullptr;
+      out = std::strtoll(s.c_str(), &end, 10);
+      if (s.empty() || *end || out < 0) {
+        err = a + " needs a whole number, got '" + s + "'";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--check-data") o.check_data = true;
+    else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
+    else if (a == "--input") { if (!value(o.input)) return false; }
+    else if (a == "--record") { if (!value(o.record)) return false; }
+    else if (a == "--dump") { if (!value(o.dump)) return false; }
+    else if (a == "--shot") { if (!value(o.shot)) return false; }
+    else if (a == "--seed") {
+      if (!value(v) || !whole(v, n)) return false;
+      o.seed = static_cast<uint64_t>(n);
+      o.seeded = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !whole(v, n)) return false;
+      o.frames = n;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (!parse_ads_mode(v, o.ads)) {
+        err = "--ads takes none, house or instant, got '" + v + "'";
+        return false;
+      }
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(usage_text, stdout);
+      std::exit(0);
+    } else {
+      err = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::filesystem::path default_save_dir() {
+#ifdef TAMSOVAR_HAVE_SDL
+  if (char* p = SDL_GetPrefPath("tamsovar", "tamsovar")) {
+    std::filesystem::path dir(p);
+    SDL_free(p);
+    return dir;
+  }
+#endif
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tamsovar";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "tamsovar";
+  return "tamsovar-save";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  options opt;
+  std::string err;
+  if (!parse_args(argc, argv, opt, err)) {
+    std::fprintf(stderr, "tamsovar: %s\n%s", err.c_str(), usage_text);
+    return 2;
+  }
+
+  asset_store assets;
+  std::vector<asset_error> faults;
+  const auto assets_dir = find_assets_dir(argv[0]);
+  load_assets(assets, assets_dir, faults);
+  for (auto& f : faults)
+    std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+  if (opt.check_data) {
+    if (!faults.empty()) {
+      std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults.size(), assets_dir.string().c_str());
+      return 1;
+    }
+    std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s)\n", assets.sprites.size(),
+                assets.clips.size(), assets.pages.size());
+    return 0;
+  }
+
+  input_script script;
+  if (!opt.input.empty()) {
+    std::ifstream in(opt.input);
+    if (!in) {
+      std::fprintf(stderr, "tamsovar: cannot read input file %s\n", opt.input.c_str());
+      return 2;
+    }
+    if (!parse_input_script(in, script, err)) {
+      std::fprintf(stderr, "tamsovar: %s: %s\n", opt.input.c_str(), err.c_str());
+      return 2;
+    }
+  }
+  std::ofstream record;
+  if (!opt.record.empty()) {
+    record.open(opt.record);
+    if (!record) {
+      std::fprintf(stderr, "tamsovar: cannot write %s\n", opt.record.c_str());
+      return 2;
+    }
+    record << "# tamsovar input, seed " << opt.seed << "\n";
+  }
+
+#ifndef TAMSOVAR_HAVE_SDL
+  if (!opt.headless || !opt.shot.empty()) {
+    std::fprintf(stderr, "tamsovar: built without the desktop backend; use --headless and no --shot\n");
+    return 2;
+  }
+#endif
+
+  headless_platform null_platform;
+  house_ads ads(opt.ads, &assets);
+  platform_services services = null_platform.services();
+  services.ads = &ads;
+  audio_service* audio = &null_platform.audio;  // stub: headless audio until the SDL mixer lands
+  services.audio = audio;
+
+#ifdef TAMSOVAR_HAVE_SDL
+  std::unique_ptr<sdl_platform> sdl;
+  const bool want_window = !opt.headless;
+  if (want_window || !opt.shot.empty()) {
+    if (!want_window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    sdl = std::make_unique<sdl_platform>();
+    sdl_platform::options so;
+    so.visible = want_window;
+    if (!sdl->open(assets, so, err)) {
+      std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
+      return 1;
+    }
+    if (want_window) services.links = &sdl->links();
+  }
+#endif
+
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
+  game g(assets, services, save_dir);
+  g.start_seed = opt.seeded ? opt.seed
+                            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  g.screen.enabled = !opt.headless;
+  install_game(g);
+  g.start(first_room);
+
+  // Headless runs stop at --frames, or a minute of game time after the last scripted event.
+  long long limit = opt.frames;
+  if (limit < 0 && opt.headless)
+    limit = (script.by_frame.empty() ? 0 : static_cast<long long>(script.by_frame.rbegin()->first)) + 3600;
+
+  using clock = std::chrono::steady_clock;
+  auto next_tick = clock::now();
+  std::vector<input_event> events;
+  for (long long f = 0; limit < 0 || f < limit; ++f) {
+    events.clear();
+    bool open = true;
+#ifdef TAMSOVAR_HAVE_SDL
+    if (sdl && want_window) open = sdl->poll(events);
+#endif
+    if (!open) break;
+    if (auto it = script.by_frame.find(static_cast<uint64_t>(f)); it != script.by_frame.end())
+      events.insert(events.end(), it->second.begin(), it->second.end());
+    if (record)
+      for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
+    const bool last = limit >= 0 && f == limit - 1;
+    if (opt.headless && last && !opt.shot.empty()) g.screen.enabled = true;
+    g.frame(events);
+#ifdef TAMSOVAR_HAVE_SDL
+    if (sdl && (want_window || last)) sdl->present(g.screen);
+    if (want_window) {
+      next_tick += std::chrono::microseconds(1000000 / frames_per_second);
+      const auto now = clock::now();
+      if (next_tick > now) std::this_thread::sleep_until(next_tick);
+      else if (now - next_tick > std::chrono::milliseconds(250)) next_tick = now;  // don't race to catch up
+    }
+#endif
+  }
+
+  int rc = 0;
+  if (!opt.dump.empty()) {
+    std::ofstream out(opt.dump);
+    write_dump(g, out);
+    if (!out) {
+      std::fprintf(stderr, "tamsovar: cannot write %s\n", opt.dump.c_str());
+      rc = 1;
+    }
+  }
+#ifdef TAMSOVAR_HAVE_SDL
+  if (!opt.shot.empty()) {
+    if (!sdl->save_png(opt.shot, err)) {
+      std::fprintf(stderr, "tamsovar: cannot write the shot: %s\n", err.c_str());
+      rc = 1;
+    }
+  }
+#endif
+  return rc;
+}

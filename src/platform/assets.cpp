@@ -1,0 +1,482 @@
+#include "platform/assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tamsovar {
+
+namespace {
+
+const font_face faces[] = {
+    {"font_small", 14, false, 8, 14},
+    {"font_main", 16, true, 8, 16},
+    {"font_large", 24, true, 12, 24},
+    {"font_title", 32, true, 16, 32},
+};
+
+std::string read_file(const std::filesystem::path& p, bool& ok) {
+  std::ifstream in(p, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool to_number(std::string_view w, double& out) {
+  std::string s(w);
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == 0 && !s.empty() && std::isfinite(out);
+}
+
+// 4 x 4 ordered dither: how a blend of two palette colours stays pixel art.
+const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+struct frame_painter {
+  int w, h;
+  std::vector<pixel>& px;
+  void put(int x, int y, pixel c) {
+    if (x >= 0 && y >= 0 && x < w && y < h) px[y * w + x] = c;
+  }
+  pixel get(int x, int y) const {
+    return (x >= 0 && y >= 0 && x < w && y < h) ? px[y * w + x] : 0;
+  }
+};
+
+class sprite_parser {
+ public:
+  sprite_parser(asset_store& store, const std::string& file, std::vector<asset_error>& errors)
+      : store_(store), file_(file), errors_(errors) {}
+
+  void run(std::string_view text) {
+    int line_no = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      size_t nl = text.find('\n', pos);
+      if (nl == std::string_view::npos) nl = text.size();
+      std::string_view line = text.substr(pos, nl - pos);
+      pos = nl + 1;
+      ++line_no;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+      line_ = line_no;
+      handle(line);
+      if (nl == text.size()) break;
+    }
+    finish();
+  }
+
+ private:
+  void fail(const std::string& msg) {
+    errors_.push_back({file_, line_, msg});
+    if (cur_) cur_bad_ = true;
+  }
+
+  bool colour(std::string_view w, pixel& out) {
+    if (w.size() != 1) {
+      fail("colour key must be one character, got '" + std::string(w) + "'");
+      return false;
+    }
+    if (w[0] == '.') {
+      out = 0;
+      return true;
+    }
+    auto it = store_.palette.find(w[0]);
+    if (it == store_.palette.end()) {
+      fail(std::string("colour key '") + w[0] + "' is not in the palette");
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
+
+  bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
+    if (w.size() < count + 1) {
+      fail("'" + std::string(w[0]) + "' needs " + std::to_string(count) + " numbers");
+      return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+      if (!to_number(w[i + 1], out[i])) {
+        fail("'" + std::string(w[i + 1]) + "' is not a number");
+        return false;
+      }
+    return true;
+  }
+
+  bool need_frame(std::string_view cmd) {
+    if (!cur_) {
+      fail("'" + std::string(cmd) + "' outside a sprite");
+      return false;
+    }
+    if (cur_->w <= 0) {
+      fail("'" + std::string(cmd) + "' before 'size'");
+      return false;
+    }
+    if (cur_->frames.empty()) {
+      fail("'" + std::string(cmd) + "' before 'frame'");
+      return false;
+    }
+    return true;
+  }
+
+  frame_painter painter() { return {cur_->w, cur_->h, cur_->frames.back()}; }
+
+  bool is_row(std::string_view line) {
+    for (char c : line)
+      if (c != '.' && !store_.palette.count(c)) return false;
+    return !line.empty();
+  }
+
+  void handle(std::string_view line) {
+    auto w = split_words(line);
+    if (w.empty()) return;
+    // A pixel row is a single word made only of palette keys and '.'.
+    if (w.size() == 1 && cur_ && !cur_->frames.empty() && is_row(w[0]) && w[0] != "end" &&
+        w[0] != "frame" && w[0] != "mirror") {
+      auto p = painter();
+      if (static_cast<int>(w[0].size()) > cur_->w - row_x_)
+        fail("pixel row is wider than the sprite");
+      for (size_t i = 0; i < w[0].size(); ++i) {
+        if (w[0][i] == '.') continue;
+        p.put(row_x_ + static_cast<int>(i), row_y_, store_.palette.at(w[0][i]));
+      }
+      ++row_y_;
+      return;
+    }
+    const std::string_view cmd = w[0];
+    double n[8];
+    if (cmd == "sprite") {
+      finish();
+      if (w.size() != 2) return fail("'sprite' needs a name");
+      cur_ = std::make_unique<sprite_asset>();
+      cur_->name = std::string(w[1]);
+      cur_->file = file_;
+      cur_->line = line_;
+      cur_bad_ = false;
+      bbox_set_ = false;
+      return;
+    }
+    if (!cur_) return fail("'" + std::string(cmd) + "' outside a sprite");
+    if (cmd == "size") {
+      if (!nums(w, 2, n)) return;
+      if (n[0] < 1 || n[1] < 1 || n[0] > 2048 || n[1] > 2048)
+        return fail("size must be between 1 and 2048");
+      if (!cur_->frames.empty()) return fail("'size' after the first frame");
+      cur_->w = static_cast<int>(n[0]);
+      cur_->h = static_cast<int>(n[1]);
+    } else if (cmd == "origin") {
+      if (nums(w, 2, n)) cur_->origin_x = n[0], cur_->origin_y = n[1];
+    } else if (cmd == "bbox") {
+      if (!nums(w, 4, n)) return;
+      if (n[2] <= n[0] || n[3] <= n[1]) return fail("bbox must have right > left and bottom > top");
+      cur_->bbox_l = static_cast<int>(n[0]);
+      cur_->bbox_t = static_cast<int>(n[1]);
+      cur_->bbox_r = static_cast<int>(n[2]);
+      cur_->bbox_b = static_cast<int>(n[3]);
+      bbox_set_ = true;
+    } else if (cmd == "speed") {
+      if (nums(w, 1, n)) cur_->speed = n[0];
+    } else if (cmd == "scale") {
+      if (!nums(w, 1, n)) return;
+      if (n[0] <= 0) return fail("scale must be above 0");
+      cur_->scale = n[0];
+    } else if (cmd == "frame") {
+      if (cur_->w <= 0) return fail("'frame' before 'size'");
+      cur_->frames.emplace_back(static_cast<size_t>(cur_->w * cur_->h), 0);
+      row_x_ = row_y_ = 0;
+    } else if (cmd == "end") {
+      finish();
+    } else if (!need_frame(cmd)) {
+      return;
+    } else if (cmd == "copy") {
+      if (!nums(w, 1, n)) return;
+      const int k = static_cast<int>(n[0]);
+      if (k < 0 || k >= cur_->frame_count() - 1) return fail("'copy' of a frame that does not exist yet");
+      cur_->frames.back() = cur_->frames[k];
+    } else if (cmd == "rows") {
+      if (nums(w, 2, n)) row_x_ = static_cast<int>(n[0]), row_y_ = static_cast<int>(n[1]);
+    } else if (cmd == "mirror") {
+      auto p = painter();
+      for (int y = 0; y < p.h; ++y) std::reverse(p.px.begin() + y * p.w, p.px.begin() + (y + 1) * p.w);
+    } else if (cmd == "outline") {
+      pixel c;
+      if (w.size() != 2 || !colour(w[1], c)) return fail("'outline' needs a colour");
+      auto p = painter();
+      std::vector<pixel> copy = p.px;
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+          if (copy[y * p.w + x]) continue;
+          auto opaque = [&](int xx, int yy) {
+            return xx >= 0 && yy >= 0 && xx < p.w && yy < p.h && copy[yy * p.w + xx];
+          };
+          if (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1)) p.put(x, y, c);
+        }
+    } else {
+      shape(cmd, w);
+    }
+  }
+
+  void shape(std::string_view cmd, const std::vector<std::string_view>& w) {
+    double n[8];
+    pixel c, c2;
+    auto p = painter();
+    auto last_colour = [&](size_t count, pixel& out) {
+      if (w.size() != count + 2) {
+        fail("'" + std::string(cmd) + "' needs " + std::to_string(count) + " numbers and a colour");
+        return false;
+      }
+      return nums(w, count, n) && colour(w[count + 1], out);
+    };
+    if (cmd == "rect") {
+      if (!last_colour(4, c)) return;
+      for (int y = 0; y < static_cast<int>(n[3]); ++y)
+        for (int x = 0; x < static_cast<int>(n[2]); ++x) p.put(static_cast<int>(n[0]) + x, static_cast<int>(n[1]) + y, c);
+    } else if (cmd == "vgrad" || cmd == "hgrad") {
+      if (w.size() != 7) return fail("'" + std::string(cmd) + "' needs 4 numbers and 2 colours");
+      if (!nums(w, 4, n) || !colour(w[5], c) || !colour(w[6], c2)) return;
+      const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
+      const int ww = static_cast<int>(n[2]), hh = static_cast<int>(n[3]);
+      for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < ww; ++x) {
+          const double t = cmd == "vgrad" ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
+                                          : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
+          const int gx = x0 + x, gy = y0 + y;
+          const double threshold = (bayer[((gy % 4) + 4) % 4][((gx % 4) + 4) % 4] + 0.5) / 16.0;
+          p.put(gx, gy, t > threshold ? c2 : c);
+        }
+    } else if (cmd == "disc" || cmd == "ring") {
+      if (!last_colour(3, c)) return;
+      const double cx = n[0], cy = n[1], r = n[2];
+      for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
+        for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
+          const double d = std::hypot(x + 0.5 - cx - 0.5, y + 0.5 - cy - 0.5);
+          if (cmd == "disc" ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
+        }
+    } else if (cmd == "ellipse") {
+      if (!last_colour(4, c)) return;
+      const double cx = n[0], cy = n[1], rx = std::max(0.5, n[2]), ry = std::max(0.5, n[3]);
+      for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
+        for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
+          const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+          if (dx * dx + dy * dy <= 1.0) p.put(x, y, c);
+        }
+    } else if (cmd == "line") {
+      if (!last_colour(4, c)) return;
+      int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
+      const int x1 = static_cast<int>(n[2]), y1 = static_cast<int>(n[3]);
+      const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+      const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+      int err = dx + dy;
+      for (;;) {
+        p.put(x0, y0, c);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+      }
+    } else if (cmd == "tri") {
+      if (!last_colour(6, c)) return;
+      const double minx = std::min({n[0], n[2], n[4]}), maxx = std::max({n[0], n[2], n[4]});
+      const double miny = std::min({n[1], n[3], n[5]}), maxy = std::max({n[1], n[3], n[5]});
+      auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
+        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+      };
+      for (int y = static_cast<int>(miny); y <= static_cast<int>(maxy); ++y)
+        for (int x = static_cast<int>(minx); x <= static_cast<int>(maxx); ++x) {
+          const double px = x + 0.5, py = y + 0.5;
+          const double e0 = edge(n[0], n[1], n[2], n[3], px, py);
+          const double e1 = edge(n[2], n[3], n[4], n[5], px, py);
+          const double e2 = edge(n[4], n[5], n[0], n[1], px, py);
+          if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) p.put(x, y, c);
+        }
+    } else if (cmd == "pixel") {
+      if (last_colour(2, c)) p.put(static_cast<int>(n[0]), static_cast<int>(n[1]), c);
+    } else {
+      fail("unknown command '" + std::string(cmd) + "'");
+    }
+  }
+
+  void finish() {
+    if (!cur_) return;
+    if (cur_->w <= 0) fail("sprite '" + cur_->name + "' has no size");
+    else if (cur_->frames.empty()) fail("sprite '" + cur_->name + "' has no frame");
+    if (!bbox_set_) {
+      cur_->bbox_l = cur_->bbox_t = 0;
+      cur_->bbox_r = cur_->w;
+      cur_->bbox_b = cur_->h;
+    }
+    if (store_.find(cur_->name)) fail("sprite '" + cur_->name + "' is defined twice");
+    else if (!cur_bad_) store_.add_sprite(std::move(cur_));
+    cur_.reset();
+  }
+
+  asset_store& store_;
+  const std::string& file_;
+  std::vector<asset_error>& errors_;
+  std::unique_ptr<sprite_asset> cur_;
+  bool cur_bad_ = false;
+  bool bbox_set_ = false;
+  int line_ = 0;
+  int row_x_ = 0, row_y_ = 0;
+};
+
+}  // namespace
+
+const font_face& font_info(font_id f) { return faces[static_cast<int>(f)]; }
+
+int glyph_index(uint32_t cp) {
+  if (cp >= 32 && cp <= 126) return static_cast<int>(cp - 32);
+  if (cp >= 160 && cp <= 255) return static_cast<int>(95 + cp - 160);
+  return -1;
+}
+
+const sprite_asset* asset_store::find(std::string_view name) const {
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+const sprite_asset* asset_store::sprite(std::string_view name) const {
+  if (auto* s = find(name)) return s;
+  if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.emplace_back(name);
+  return nullptr;
+}
+
+const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
+  sprites.push_back(std::move(s));
+  by_name_[sprites.back()->name] = sprites.back().get();
+  return sprites.back().get();
+}
+
+// Shelf packing into 2048-wide pages: sprite frames at art resolution, then a glyph cell per
+// character and font (the desktop backend rasterises the font into them), then white.
+void asset_store::build_atlas() {
+  constexpr int page_w = 2048, page_h = 4096, pad = 1;
+  pages.clear();
+  pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+  int sx = 0, sy = 0, shelf_h = 0;
+  auto place = [&](int w, int h) {
+    if (sx + w + pad > page_w) sx = 0, sy += shelf_h + pad, shelf_h = 0;
+    if (sy + h + pad > page_h) {
+      pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+      sx = sy = shelf_h = 0;
+    }
+    atlas_region r{static_cast<int>(pages.size()) - 1, sx, sy, w, h};
+    sx += w + pad;
+    shelf_h = std::max(shelf_h, h);
+    return r;
+  };
+  white = place(2, 2);
+  for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
+  for (int f = 0; f < static_cast<int>(font_id::count); ++f) {
+    const auto& face = faces[f];
+    glyphs[f].font = static_cast<font_id>(f);
+    glyphs[f].columns = 32;
+    // a block of 32 x 6 cells for this face
+    const int bw = 32 * (face.cell_w + pad), bh = 6 * (face.cell_h + pad);
+    atlas_region block = place(bw, bh);
+    glyphs[f].first = {block.page, block.x, block.y, face.cell_w, face.cell_h};
+  }
+  // Tall sprites first packs tighter.
+  std::vector<sprite_asset*> order;
+  for (auto& s : sprites) order.push_back(s.get());
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->h > b->h; });
+  for (auto* s : order) {
+    s->regions.clear();
+    for (auto& fr : s->frames) {
+      atlas_region r = place(s->w, s->h);
+      auto& pg = pages[r.page];
+      for (int y = 0; y < s->h; ++y)
+        std::copy(fr.begin() + y * s->w, fr.begin() + (y + 1) * s->w, pg.pixels.begin() + (r.y + y) * pg.w + r.x);
+      s->regions.push_back(r);
+    }
+  }
+  // Trim the last page to what it uses.
+  auto& last = pages.back();
+  const int used = std::min(page_h, sy + shelf_h + pad);
+  last.h = std::max(used, 1);
+  last.pixels.resize(static_cast<size_t>(last.w) * last.h);
+}
+
+void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
+                       std::vector<asset_error>& errors) {
+  sprite_parser(store, file, errors).run(text);
+}
+
+void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
+  bool ok = false;
+  const auto pal_path = dir / "palette.txt";
+  const std::string pal = read_file(pal_path, ok);
+  if (!ok) {
+    errors.push_back({pal_path.string(), 0, "cannot read the palette"});
+    return;
+  }
+  std::istringstream in(pal);
+  std::string line;
+  int line_no = 0;
+  while (std::getline(in, line)) {
+    ++line_no;
+    if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
+    auto w = split_words(line);
+    if (w.empty()) continue;
+    if (w.size() < 2 || w[0].size() != 1 || w[1].size() != 6 || w[0] == ".") {
+      errors.push_back({"palette.txt", line_no, "expected: KEY RRGGBB name"});
+      continue;
+    }
+    const pixel c = 0xff000000u | static_cast<pixel>(std::strtoul(std::string(w[1]).c_str(), nullptr, 16));
+    if (store.palette.count(w[0][0])) errors.push_back({"palette.txt", line_no, "key defined twice"});
+    store.palette[w[0][0]] = c;
+    store.palette_colors.push_back(c);
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir / "sprites", ec))
+    if (e.path().extension() == ".spr") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    const std::string text = read_file(f, ok);
+    if (!ok) {
+      errors.push_back({f.filename().string(), 0, "cannot read"});
+      continue;
+    }
+    parse_sprite_text(store, text, "sprites/" + f.filename().string(), errors);
+  }
+}
+
+void load_assets(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
+  load_sprites(store, dir, errors);
+  store.build_atlas();
+  // audio clips: load_audio(...) fills store.clips here
+}
+
+std::filesystem::path find_assets_dir(const char* argv0) {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("TAMSOVAR_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  if (argv0) {
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
+      if (fs::exists(p / "assets" / "palette.txt", ec)) return p / "assets";
+      if (p == p.parent_path()) break;
+    }
+  }
+  return TAMSOVAR_ASSET_DIR;
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,106 @@
+// Content loaded at start: the palette, every sprite (pixels, origin, collision box,
+// animation speed) and the rendered sound clips. The core loads it so sizes are known
+// headless; only the SDL backend turns it into textures and sound buffers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/asset_error.h"
+#include "platform/audio.h"
+
+namespace tamsovar {
+
+// 0xAARRGGBB; alpha 0 is transparent.
+using pixel = uint32_t;
+
+struct atlas_region {
+  int page = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct sprite_asset {
+  std::string name;
+  std::string file;
+  int line = 0;
+  int w = 0, h = 0;              // art pixels
+  double origin_x = 0, origin_y = 0;  // art pixels
+  int bbox_l = 0, bbox_t = 0, bbox_r = 0, bbox_b = 0;  // art pixels, right/bottom exclusive
+  double speed = 0;              // frames advanced per game frame at image_speed 1
+  double scale = 2;              // logical pixels per art pixel
+  std::vector<std::vector<pixel>> frames;  // w*h each
+  std::vector<atlas_region> regions;       // where each frame sits in the atlas
+  int frame_count() const { return static_cast<int>(frames.size()); }
+  double width() const { return w * scale; }    // logical
+  double height() const { return h * scale; }   // logical
+};
+
+// The fonts of the game: Terminus bitmap faces at fixed pixel sizes (monospace).
+enum class font_id { small, main, large, title, count };
+struct font_face {
+  const char* name;  // font_small ...
+  int size;          // pixel size asked of the rasteriser
+  bool bold;
+  int cell_w, cell_h;  // advance and line height in logical pixels
+};
+const font_face& font_info(font_id f);
+
+struct glyph_block {
+  font_id font;
+  atlas_region first;  // cell of the first glyph; cells run left to right, row by row
+  int columns = 0;
+};
+// Characters the atlas holds a cell for: printable ASCII and Latin-1.
+int glyph_index(uint32_t codepoint);  // -1 if none
+constexpr int glyph_count = 95 + 96;
+
+struct atlas_page {
+  int w = 0, h = 0;
+  std::vector<pixel> pixels;
+};
+
+class asset_store {
+ public:
+  std::vector<pixel> palette_colors;
+  std::unordered_map<char, pixel> palette;
+  std::vector<std::unique_ptr<sprite_asset>> sprites;
+  std::vector<audio_clip> clips;
+  std::vector<atlas_page> pages;
+  glyph_block glyphs[static_cast<int>(font_id::count)];
+  atlas_region white;  // a 2 x 2 block of white, for untextured shapes
+
+  // nullptr when there is no such sprite; the name is then remembered in `missing`, so a
+  // test can prove every sprite the code asks for exists.
+  const sprite_asset* sprite(std::string_view name) const;
+  mutable std::vector<std::string> missing;
+  const sprite_asset* find(std::string_view name) const;  // asks without remembering
+
+  const sprite_asset* add_sprite(std::unique_ptr<sprite_asset> s);
+  void build_atlas();
+
+ private:
+  std::unordered_map<std::string, const sprite_asset*> by_name_;
+};
+
+// Loads assets_dir/palette.txt and every assets_dir/sprites/*.spr. Faults go to errors with
+// file and line; a faulty sprite is skipped, the rest load.
+void load_sprites(asset_store& store, const std::filesystem::path& assets_dir,
+                  std::vector<asset_error>& errors);
+// Parses one .spr text (exposed for tests).
+void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
+                       std::vector<asset_error>& errors);
+
+// Everything: palette, sprites, atlas and sound clips.
+void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
+                 std::vector<asset_error>& errors);
+
+// Where the content lives: $TAMSOVAR_ASSETS, then assets/ beside or above the program,
+// then the source tree the program was built from.
+std::filesystem::path find_assets_dir(const char* argv0);
+
+}  // namespace tamsovar

@@ -1,0 +1,239 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamsovar {
+
+uint32_t next_codepoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int extra = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+  uint32_t cp = b & (0x3f >> extra);
+  while (extra-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3f);
+  return cp;
+}
+
+void canvas::clear() {
+  for (auto& b : batches_) b.vertices.clear(), b.indices.clear();
+  batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](auto& b) { return b.vertices.empty(); }),
+                 batches_.end());
+  batches_.clear();
+  quads_ = 0;
+}
+
+draw_batch& canvas::batch_for(int page) {
+  if (batches_.empty() || batches_.back().page != page) {
+    batches_.emplace_back();
+    batches_.back().page = page;
+  }
+  return batches_.back();
+}
+
+void canvas::quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
+                  colour c_top, colour c_bottom, double alpha) {
+  if (r.page >= static_cast<int>(assets_.pages.size())) return;
+  const auto& pg = assets_.pages[r.page];
+  const float iw = 1.0f / pg.w, ih = 1.0f / pg.h;
+  const float tu0 = static_cast<float>((r.x + u0) * iw), tv0 = static_cast<float>((r.y + v0) * ih);
+  const float tu1 = static_cast<float>((r.x + u1) * iw), tv1 = static_cast<float>((r.y + v1) * ih);
+  const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+  auto mk = [&](int k, colour c, float u, float v) {
+    return vertex{xy[k * 2], xy[k * 2 + 1], static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                  static_cast<uint8_t>(c), a, u, v};
+  };
+  auto& b = batch_for(r.page);
+  const int base = static_cast<int>(b.vertices.size());
+  b.vertices.push_back(mk(0, c_top, tu0, tv0));
+  b.vertices.push_back(mk(1, c_top, tu1, tv0));
+  b.vertices.push_back(mk(2, c_bottom, tu1, tv1));
+  b.vertices.push_back(mk(3, c_bottom, tu0, tv1));
+  for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+  ++quads_;
+}
+
+void canvas::sprite(const sprite_asset* s, double frame, double x, double y, double xscale, double yscale,
+                    double angle, colour tint, double alpha) {
+  if (!enabled || !s || s->regions.empty()) return;
+  sprite_part(s, frame, 0, 0, s->w, s->h, x, y, xscale, yscale, tint, alpha);
+  (void)angle;
+  if (angle != 0) {
+    // turn the quad just written about (x, y)
+    auto& b = batches_.back();
+    const double rad = -angle * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    for (size_t i = b.vertices.size() - 4; i < b.vertices.size(); ++i) {
+      const double dx = b.vertices[i].x - x, dy = b.vertices[i].y - y;
+      b.vertices[i].x = static_cast<float>(x + dx * cs - dy * sn);
+      b.vertices[i].y = static_cast<float>(y + dx * sn + dy * cs);
+    }
+  }
+}
+
+void canvas::sprite_part(const sprite_asset* s, double frame, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, colour tint, double alpha) {
+  if (!enabled || !s || s->regions.empty() || w <= 0 || h <= 0) return;
+  const int n = s->frame_count();
+  int f = static_cast<int>(std::floor(frame)) % n;
+  if (f < 0) f += n;
+  const auto& r = s->regions[f];
+  const double sx = s->scale * xscale, sy = s->scale * yscale;
+  const double x0 = x + (left - s->origin_x) * sx, y0 = y + (top - s->origin_y) * sy;
+  const double x1 = x0 + w * sx, y1 = y0 + h * sy;
+  const float xy[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                       static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                       static_cast<float>(x0), static_cast<float>(y1)};
+  quad(r, left, top, left + w, top + h, xy, tint, tint, alpha);
+}
+
+void canvas::gradient(double x1, double y1, double x2, double y2, colour top, colour bottom, double alpha) {
+  if (!enabled) return;
+  const float xy[8] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                       static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
+                       static_cast<float>(x1), static_cast<float>(y2)};
+  quad(assets_.white, 0.5, 0.5, 1.5, 1.5, xy, top, bottom, alpha);
+}
+
+void canvas::gradient_h(double x1, double y1, double x2, double y2, colour left, colour right, double alpha) {
+  if (!enabled) return;
+  gradient(x1, y1, x2, y2, left, left, alpha);
+  auto& b = batches_.back();
+  auto set = [&](vertex& v, colour c) {
+    v.r = static_cast<uint8_t>(c >> 16), v.g = static_cast<uint8_t>(c >> 8), v.b = static_cast<uint8_t>(c);
+  };
+  const size_t n = b.vertices.size();
+  set(b.vertices[n - 3], right);
+  set(b.vertices[n - 2], right);
+}
+
+void canvas::frame_rect(double x1, double y1, double x2, double y2, double t, colour c, double alpha) {
+  rect(x1, y1, x2, y1 + t, c, alpha);
+  rect(x1, y2 - t, x2, y2, c, alpha);
+  rect(x1, y1 + t, x1 + t, y2 - t, c, alpha);
+  rect(x2 - t, y1 + t, x2, y2 - t, c, alpha);
+}
+
+void canvas::disc(double cx, double cy, double r, colour centre, colour rim, double alpha) {
+  if (!enabled || r <= 0) return;
+  const int segs = std::clamp(static_cast<int>(r * 0.8), 12, 48);
+  auto& b = batch_for(assets_.white.page);
+  const auto& pg = assets_.pages[assets_.white.page];
+  const float u = (assets_.white.x + 1.0f) / pg.w, v = (assets_.white.y + 1.0f) / pg.h;
+  const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+  auto mk = [&](double x, double y, colour c) {
+    return vertex{static_cast<float>(x), static_cast<float>(y), static_cast<uint8_t>(c >> 16),
+                  static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), a, u, v};
+  };
+  const int base = static_cast<int>(b.vertices.size());
+  b.vertices.push_back(mk(cx, cy, centre));
+  for (int i = 0; i <= segs; ++i) {
+    const double t = i * 2 * 3.14159265358979323846 / segs;
+    b.vertices.push_back(mk(cx + std::cos(t) * r, cy + std::sin(t) * r, rim));
+  }
+  for (int i = 0; i < segs; ++i) {
+    b.indices.push_back(base);
+    b.indices.push_back(base + 1 + i);
+    b.indices.push_back(base + 2 + i);
+  }
+  ++quads_;
+}
+
+std::vector<std::string_view> canvas::layout(std::string_view s, const text_style& st) const {
+  std::vector<std::string_view> lines;
+  const double cw = font_info(st.font).cell_w * st.scale;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t nl = s.find('\n', start);
+    if (nl == std::string_view::npos) nl = s.size();
+    std::string_view para = s.substr(start, nl - start);
+    if (st.wrap > 0) {
+      // greedy wrap at spaces; a word longer than the width stands alone
+      while (!para.empty()) {
+        size_t chars = 0, i = 0, last_space = std::string_view::npos;
+        size_t cut = para.size();
+        while (i < para.size()) {
+          size_t before = i;
+          next_codepoint(para, i);
+          ++chars;
+          if (para[before] == ' ') last_space = before;
+          if (chars * cw > st.wrap + 0.01) {
+            cut = last_space != std::string_view::npos ? last_space : before;
+            break;
+          }
+        }
+        if (cut == 0) cut = std::min<size_t>(1, para.size());
+        lines.push_back(para.substr(0, cut));
+        para = para.substr(cut);
+        while (!para.empty() && para.front() == ' ') para.remove_prefix(1);
+      }
+      if (nl - start == 0) lines.push_back({});
+    } else {
+      lines.push_back(para);
+    }
+    if (nl >= s.size()) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+static size_t count_chars(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size();) next_codepoint(s, i), ++n;
+  return n;
+}
+
+double canvas::text_width(std::string_view s, const text_style& st) const {
+  double w = 0;
+  for (auto line : layout(s, st)) w = std::max(w, count_chars(line) * font_info(st.font).cell_w * st.scale);
+  return w;
+}
+
+double canvas::text_height(std::string_view s, const text_style& st) const {
+  const auto n = layout(s, st).size();
+  const double lh = font_info(st.font).cell_h * st.scale;
+  return n == 0 ? 0 : n * lh + (n - 1) * st.line_gap;
+}
+
+void canvas::glyph_line(double x, double y, std::string_view line, const text_style& st, colour top,
+                        colour bottom, double alpha) {
+  const auto& face = font_info(st.font);
+  const auto& block = assets_.glyphs[static_cast<int>(st.font)];
+  const double cw = face.cell_w * st.scale, ch = face.cell_h * st.scale;
+  for (size_t i = 0; i < line.size();) {
+    const uint32_t cp = next_codepoint(line, i);
+    int g = glyph_index(cp);
+    if (g < 0) g = glyph_index('?');
+    if (cp != ' ') {
+      atlas_region r = block.first;
+      r.x += (g % block.columns) * (face.cell_w + 1);
+      r.y += (g / block.columns) * (face.cell_h + 1);
+      const float xy[8] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + cw),
+                           static_cast<float>(y), static_cast<float>(x + cw), static_cast<float>(y + ch),
+                           static_cast<float>(x), static_cast<float>(y + ch)};
+      quad(r, 0, 0, face.cell_w, face.cell_h, xy, top, bottom, alpha);
+    }
+    x += cw;
+  }
+}
+
+void canvas::text(double x, double y, std::string_view s, const text_style& st) {
+  if (!enabled || s.empty()) return;
+  const auto lines = layout(s, st);
+  const auto& face = font_info(st.font);
+  const double lh = face.cell_h * st.scale;
+  const double total = lines.size() * lh + (lines.size() - 1) * st.line_gap;
+  double yy = st.v == valign::top ? y : st.v == valign::middle ? y - total / 2 : y - total;
+  yy = std::round(yy);
+  for (auto line : lines) {
+    const double w = count_chars(line) * face.cell_w * st.scale;
+    double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 : x - w;
+    xx = std::round(xx);
+    if (st.shadow)
+      glyph_line(xx + st.shadow_offset, yy + st.shadow_offset, line, st, st.shadow_colour, st.shadow_colour,
+                 st.alpha);
+    glyph_line(xx, yy, line, st, st.top, st.bottom, st.alpha);
+    yy += lh + st.line_gap;
+  }
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,104 @@
+#include "platform/dump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/game.h"
+
+namespace tamsovar {
+
+std::string json_escape(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[40];
+  for (int prec = 1; prec <= 17; ++prec) {
+    std::snprintf(buf, sizeof buf, "%.*g", prec, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+namespace {
+class json_fields : public field_sink {
+ public:
+  explicit json_fields(std::ostream& o) : out(o) {}
+  void number(std::string_view name, double v) override { sep() << json_escape(name) << ": " << json_number(v); }
+  void text(std::string_view name, std::string_view v) override { sep() << json_escape(name) << ": " << json_escape(v); }
+  std::ostream& sep() {
+    out << (first ? "\n    " : ",\n    ");
+    first = false;
+    return out;
+  }
+  std::ostream& out;
+  bool first = true;
+};
+}  // namespace
+
+void write_dump(const game& g, std::ostream& out) {
+  out << "{\n  \"frame\": " << g.frame_number() << ",\n  \"room\": " << json_escape(g.room()) << ",\n  \"store\": {";
+  json_fields st(out);
+  for (const auto& f : store_fields()) {
+    if (f.number) st.number(f.name, g.store.*f.number);
+    else st.text(f.name, g.store.*f.text);
+  }
+  out << "\n  },\n  \"hud\": ";
+  const instance* hud = nullptr;
+  for (auto& p : g.instances.all())
+    if (!p->removed && p->kind->name == "hud") hud = p.get();
+  if (hud) {
+    out << "{";
+    json_fields hf(out);
+    hud->describe(hf);
+    out << "\n  }";
+  } else {
+    out << "null";
+  }
+  out << ",\n  \"instances\": [";
+  bool first = true;
+  for (auto& p : g.instances.all()) {
+    if (p->removed) continue;
+    out << (first ? "\n    " : ",\n    ") << "{\"kind\": " << json_escape(p->kind->name) << ", \"parents\": [";
+    bool fp = true;
+    for (auto* k = p->kind->parent; k && k->parent; k = k->parent) {
+      out << (fp ? "" : ", ") << json_escape(k->name);
+      fp = false;
+    }
+    out << "], \"x\": " << json_number(p->x) << ", \"y\": " << json_number(p->y) << ", \"bbox\": ";
+    double l, t, r, b;
+    if (p->bbox(l, t, r, b))
+      out << "[" << json_number(l) << ", " << json_number(t) << ", " << json_number(r) << ", " << json_number(b) << "]";
+    else
+      out << "null";
+    out << ", \"visible\": " << (p->visible ? "true" : "false");
+    const std::string label = p->label();
+    if (!label.empty()) out << ", \"label\": " << json_escape(label);
+    out << "}";
+    first = false;
+  }
+  out << "\n  ]\n}\n";
+}
+
+}  // namespace tamsovar

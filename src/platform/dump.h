@@ -1,0 +1,14 @@
+// The state as JSON: frame, room, every field of the record, the stage controller's fields
+// while one exists, and every instance (kind, parents, position, box, visibility, label).
+// Bug reports show it; scripts find buttons in it.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace tamsovar {
+class game;
+void write_dump(const game& g, std::ostream& out);
+std::string json_escape(std::string_view s);
+std::string json_number(double v);
+}  // namespace tamsovar

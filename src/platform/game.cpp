@@ -1,0 +1,246 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tamsovar {
+
+namespace {
+constexpr double grid_cell = 64;
+constexpr uint64_t double_tap_frames = 20;
+constexpr double double_tap_distance = 32;
+
+int64_t cell_key(int cx, int cy) {
+  return (static_cast<int64_t>(cx) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(cy));
+}
+}  // namespace
+
+game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
+    : assets(a), audio(*s.audio), ads(*s.ads), links(*s.links), storage(save_dir), instances(*this), screen(a) {}
+
+game::~game() { instances.clear_all(); }
+
+void game::add_room(std::string name, room_builder build) { rooms_[std::move(name)] = std::move(build); }
+
+void game::room_goto(const std::string& name) {
+  if (!rooms_.count(name)) throw std::invalid_argument("no room named " + name);
+  if (in_frame_) pending_room_ = name;
+  else enter_room(name);
+}
+
+void game::enter_room(const std::string& name) {
+  auto it = rooms_.find(name);
+  if (it == rooms_.end()) throw std::invalid_argument("no room named " + name);
+  instances.clear_room();
+  room_ = name;
+  it->second(*this);
+  each_live([](instance& i) { i.on_room_start(); });
+  instances.compact();
+}
+
+void game::start(const std::string& first_room) {
+  enter_room(first_room);
+  if (on_game_start) on_game_start(*this);
+  instances.compact();
+}
+
+template <class F>
+void game::each_live(F&& f) {
+  const auto& all = instances.all();
+  for (size_t i = 0, n = all.size(); i < n; ++i) {
+    instance* p = all[i].get();
+    if (!p->removed) f(*p);
+  }
+}
+
+template <class F>
+void game::each_under(double x, double y, F&& f) {
+  each_live([&](instance& i) {
+    if (i.contains(x, y)) f(i);
+  });
+}
+
+void game::press_at(double x, double y) {
+  finger_ = {true, x, y};
+  each_under(x, y, [](instance& i) { i.on_press(); });
+  each_live([](instance& i) { i.on_press_anywhere(); });
+  if (last_tap_.any && frame_ - last_tap_.frame <= double_tap_frames &&
+      std::hypot(x - last_tap_.x, y - last_tap_.y) <= double_tap_distance) {
+    each_under(x, y, [](instance& i) { i.on_double_tap(); });
+    last_tap_.any = false;
+  } else {
+    last_tap_ = {frame_, x, y, true};
+  }
+}
+
+void game::release_at(double x, double y) {
+  finger_.down = false;
+  each_under(x, y, [](instance& i) { i.on_release(); });
+  each_live([](instance& i) { i.on_release_anywhere(); });
+}
+
+void game::deliver_input(const input_event& e) {
+  using t = input_event::type;
+  switch (e.kind) {
+    case t::down:
+      if (ads.covering()) return ads.press(e.x, e.y);
+      if (text_input.active()) return text_input.press(e.x, e.y);
+      press_at(e.x, e.y);
+      break;
+    case t::up:
+      if (!finger_.down) return;  // the press went to an overlay
+      release_at(e.x, e.y);
+      break;
+    case t::move:
+      finger_.x = e.x, finger_.y = e.y;
+      break;
+    case t::key_down:
+      keys_held_.insert(e.key);
+      if (text_input.active()) return text_input.key(e.key);
+      each_live([&](instance& i) { i.on_key_down(e.key); });
+      break;
+    case t::key_up:
+      keys_held_.erase(e.key);
+      each_live([&](instance& i) { i.on_key_up(e.key); });
+      break;
+    case t::text_typed:
+      text_input.type(e.text);
+      break;
+    case t::text_reply:
+      text_input.answer(e.ok, e.text);
+      break;
+  }
+  instances.compact();
+}
+
+void game::run_timers() {
+  each_live([](instance& i) {
+    for (int n = 0; n < 12 && !i.removed; ++n) {
+      if (i.alarm[n] <= 0) continue;
+      i.alarm[n] -= 1;
+      if (i.alarm[n] <= 0) {
+        i.alarm[n] = -1;
+        i.on_timer(n);
+      }
+    }
+  });
+}
+
+void game::run_steps() {
+  each_live([](instance& i) {
+    i.on_step();
+    if (i.removed || !i.sprite_index || i.sprite_index->speed == 0 || i.image_speed == 0) return;
+    const double n = i.sprite_index->frame_count();
+    i.image_index += i.sprite_index->speed * i.image_speed;
+    if (i.image_index >= n || i.image_index < 0) {
+      i.image_index = std::fmod(i.image_index, n);
+      if (i.image_index < 0) i.image_index += n;
+      i.on_animation_end();
+    }
+  });
+}
+
+void game::run_touches() {
+  // Which kinds anyone wants to touch this frame; only those go into the grid.
+  std::vector<const kind_info*> targets;
+  std::vector<instance*> touchers;
+  each_live([&](instance& i) {
+    auto kinds = i.touch_kinds();
+    if (kinds.empty()) return;
+    touchers.push_back(&i);
+    for (auto* k : kinds)
+      if (std::find(targets.begin(), targets.end(), k) == targets.end()) targets.push_back(k);
+  });
+  if (touchers.empty()) return;
+  for (auto& [key, cell] : grid_) cell.clear();
+  each_live([&](instance& i) {
+    bool wanted = false;
+    for (auto* k : targets) wanted = wanted || i.kind->is_a(*k);
+    double l, t, r, b;
+    if (!wanted || !i.bbox(l, t, r, b)) return;
+    for (int cy = static_cast<int>(std::floor(t / grid_cell)); cy <= static_cast<int>(std::floor(b / grid_cell)); ++cy)
+      for (int cx = static_cast<int>(std::floor(l / grid_cell)); cx <= static_cast<int>(std::floor(r / grid_cell)); ++cx)
+        grid_[cell_key(cx, cy)].push_back(&i);
+  });
+  std::vector<instance*> hits;
+  for (instance* a : touchers) {
+    if (a->removed) continue;
+    double l, t, r, b;
+    if (!a->bbox(l, t, r, b)) continue;
+    hits.clear();
+    for (int cy = static_cast<int>(std::floor(t / grid_cell)); cy <= static_cast<int>(std::floor(b / grid_cell)); ++cy)
+      for (int cx = static_cast<int>(std::floor(l / grid_cell)); cx <= static_cast<int>(std::floor(r / grid_cell)); ++cx) {
+        auto it = grid_.find(cell_key(cx, cy));
+        if (it == grid_.end()) continue;
+        for (instance* b2 : it->second)
+          if (b2 != a) hits.push_back(b2);
+      }
+    std::sort(hits.begin(), hits.end(), [](instance* p, instance* q) { return p->id < q->id; });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    const auto kinds = a->touch_kinds();
+    for (instance* other : hits) {
+      if (a->removed) break;
+      if (other->removed) continue;
+      bool match = false;
+      for (auto* k : kinds) match = match || other->kind->is_a(*k);
+      if (!match) continue;
+      double l2, t2, r2, b2;
+      if (!other->bbox(l2, t2, r2, b2)) continue;
+      double al, at, ar, ab;
+      a->bbox(al, at, ar, ab);  // the toucher may have moved in an earlier touch
+      if (al < r2 && l2 < ar && at < b2 && t2 < ab) a->on_touch(*other);
+    }
+  }
+}
+
+void game::run_draw() {
+  screen.clear();
+  if (!screen.enabled) return;
+  order_.clear();
+  each_live([&](instance& i) {
+    if (i.visible) order_.push_back(&i);
+  });
+  std::stable_sort(order_.begin(), order_.end(), [](instance* a, instance* b) { return a->depth > b->depth; });
+  for (instance* i : order_)
+    if (!i->removed) i->on_draw(screen);
+  for (instance* i : order_)
+    if (!i->removed) i->on_draw_late(screen);
+  ads.draw(screen);
+  text_input.draw(screen);
+}
+
+void game::frame(const std::vector<input_event>& input) {
+  in_frame_ = true;
+  for (const auto& e : input) deliver_input(e);
+  ad_callbacks_.clear();
+  ads.poll(ad_callbacks_);
+  for (auto& kind : ad_callbacks_) {
+    async_event e;
+    e.kind = async_event::type::ad;
+    e.ad_kind = kind;
+    each_live([&](instance& i) { i.on_async(e); });
+  }
+  for (auto& reply : text_input.take_replies()) each_live([&](instance& i) { i.on_async(reply); });
+  if (finger_.down && !ads.covering() && !text_input.active())
+    each_under(finger_.x, finger_.y, [](instance& i) { i.on_hold(); });
+  instances.compact();
+  run_timers();
+  instances.compact();
+  run_steps();
+  instances.compact();
+  run_touches();
+  instances.compact();
+  run_draw();
+  instances.compact();
+  audio.advance(1.0 / frames_per_second);
+  in_frame_ = false;
+  ++frame_;
+  if (!pending_room_.empty()) {
+    const std::string next = std::move(pending_room_);
+    pending_room_.clear();
+    enter_room(next);
+  }
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,128 @@
+// The game: owns the state record, the world of instances, the random source, the content
+// and the platform services, and runs the frame. Tests build a fresh one for every case.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/ini_store.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/text_dialog.h"
+#include "platform/world.h"
+#include "state/store.h"
+
+namespace tamsovar {
+
+constexpr double room_width = 480, room_height = 800;
+constexpr int frames_per_second = 60;
+
+struct platform_services {
+  audio_service* audio = nullptr;
+  ads_extension* ads = nullptr;
+  link_opener* links = nullptr;
+};
+
+// A room is a name and what stands in it when it is entered.
+using room_builder = std::function<void(game&)>;
+
+class game {
+ public:
+  game(const asset_store& assets, platform_services services, const std::filesystem::path& save_dir);
+  ~game();
+
+  // The pieces every kind reaches.
+  store_record store;
+  random_source rng;
+  const asset_store& assets;
+  audio_service& audio;
+  ads_extension& ads;
+  link_opener& links;
+  text_dialog text_input;
+  ini_store storage;
+  world instances;
+  canvas screen;
+
+  // Rooms, by name.
+  void add_room(std::string name, room_builder build);
+  bool has_room(const std::string& name) const { return rooms_.count(name) > 0; }
+  // Enters a room at the end of the frame (at once when no frame is running).
+  void room_goto(const std::string& name);
+  const std::string& room() const { return room_; }
+
+  // The seed the game-start sequence gives the random source (the clock, or --seed).
+  uint64_t start_seed = 1;
+
+  // Runs once, after the first room's instances exist (the game-start sequence).
+  std::function<void(game&)> on_game_start;
+  // Starts the game in its first room.
+  void start(const std::string& first_room);
+
+  // One frame, with the input that arrived before it.
+  void frame(const std::vector<input_event>& input = {});
+  uint64_t frame_number() const { return frame_; }
+
+  // Convenience for kinds.
+  template <class K>
+  K* create(double x, double y) {
+    return instances.create<K>(x, y);
+  }
+  double random(double n) { return rng.random(n); }
+  bool key_held(std::string_view key) const { return keys_held_.count(std::string(key)) > 0; }
+  bool finger_down() const { return finger_.down; }
+  double finger_x() const { return finger_.x; }
+  double finger_y() const { return finger_.y; }
+
+  // Counts of what drawing produced in the last frame (for tests and benchmarks).
+  size_t last_draw_batches() const { return screen.batches().size(); }
+
+ private:
+  void deliver_input(const input_event& e);
+  void press_at(double x, double y);
+  void release_at(double x, double y);
+  template <class F>
+  void each_live(F&& f);
+  template <class F>
+  void each_under(double x, double y, F&& f);
+  void enter_room(const std::string& name);
+  void run_timers();
+  void run_steps();
+  void run_touches();
+  void run_draw();
+
+  std::map<std::string, room_builder> rooms_;
+  std::string room_;
+  std::string pending_room_;
+  bool in_frame_ = false;
+  uint64_t frame_ = 0;
+  struct finger_state {
+    bool down = false;
+    double x = 0, y = 0;
+  } finger_;
+  struct tap_state {
+    uint64_t frame = 0;
+    double x = -1e9, y = -1e9;
+    bool any = false;
+  } last_tap_;
+  std::set<std::string> keys_held_;
+  std::vector<std::string> ad_callbacks_;
+  std::vector<instance*> order_;
+  std::unordered_map<int64_t, std::vector<instance*>> grid_;
+};
+
+template <class K>
+K* instance::create(double cx, double cy) {
+  return g.create<K>(cx, cy);
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,31 @@
+// Raw input as the backends and input files deliver it, in logical coordinates (480 x 800).
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tamsovar {
+
+struct input_event {
+  enum class type { down, up, move, key_down, key_up, text_typed, text_reply } kind = type::down;
+  double x = 0, y = 0;
+  std::string key;   // key_down / key_up: the key's name ("G", "Escape", "Backspace", "Return")
+  bool ok = false;   // text_reply
+  std::string text;  // text_typed / text_reply
+};
+
+// An input file: one event per line, "FRAME EVENT ARGS"; '#' starts a comment.
+//   5 down 240 400 | 6 up 240 400 | 7 move 250 410 | 400 key_down G | 460 key_up G
+//   900 text ok mossel | 950 text cancel
+struct input_script {
+  std::map<uint64_t, std::vector<input_event>> by_frame;
+};
+// Returns false and sets error ("line N: ...") on a malformed line.
+bool parse_input_script(std::istream& in, input_script& out, std::string& error);
+void write_input_event(std::ostream& out, uint64_t frame, const input_event& e);
+
+}  // namespace tamsovar

@@ -1,0 +1,131 @@
+// Kinds and their instances: the shape every object of the game takes.
+//
+// A kind is a C++ class deriving from `instance` (or from its parent kind) and naming
+// itself with TAMSOVAR_KIND. A class may also serve a table of kinds that differ only in
+// numbers: it then creates its instances with an explicit kind_info (see world::create_as).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/assets.h"
+#include "platform/canvas.h"
+
+namespace tamsovar {
+
+class game;
+struct store_record;
+class instance;
+
+struct kind_info {
+  std::string_view name;
+  const kind_info* parent = nullptr;
+  bool is_a(const kind_info& k) const {
+    for (auto* p = this; p; p = p->parent)
+      if (p == &k) return true;
+    return false;
+  }
+};
+
+// Names the kind of a class: `class enemy_bat : public default_enemy { TAMSOVAR_KIND(enemy_bat, default_enemy) ...`
+#define TAMSOVAR_KIND(NAME, PARENT) \
+ public:                            \
+  static inline const ::tamsovar::kind_info kind_def{#NAME, &PARENT::kind_def};
+
+// Writes named fields for the dump (the stage controller's fields, a button's label ...).
+class field_sink {
+ public:
+  virtual ~field_sink() = default;
+  virtual void number(std::string_view name, double v) = 0;
+  virtual void text(std::string_view name, std::string_view v) = 0;
+};
+
+// What the platform delivers to instances at the start of a frame.
+struct async_event {
+  enum class type { ad, text_reply } kind = type::ad;
+  std::string ad_kind;  // the advertising callback's kind ("consent_info_updated", ...)
+  int id = 0;           // text_reply: the request id
+  bool ok = false;      // text_reply: confirmed
+  std::string text;     // text_reply: what was typed
+};
+
+class instance {
+ public:
+  static inline const kind_info kind_def{"instance", nullptr};
+
+  instance();
+  virtual ~instance() = default;
+  instance(const instance&) = delete;
+  instance& operator=(const instance&) = delete;
+
+  game& g;
+  store_record& store;
+  const kind_info* kind = &kind_def;
+  uint64_t id = 0;  // creation serial: creation order
+
+  double x = 0, y = 0, xstart = 0, ystart = 0;
+  const sprite_asset* sprite_index = nullptr;
+  double image_index = 0;
+  double image_speed = 1;  // multiplies the sprite's own speed
+  double image_xscale = 1, image_yscale = 1, image_angle = 0;
+  colour image_blend = c_white;
+  double image_alpha = 1;
+  double depth = 0;  // larger depths are drawn first (further back)
+  bool visible = true;
+  bool persistent = false;  // survives room changes
+  std::array<double, 12> alarm{};  // timers in frames; a timer that reaches 0 fires once
+  bool removed = false;
+
+  // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
+  // or wants another box than its sprite's.
+  bool has_mask = false;
+  double mask_l = 0, mask_t = 0, mask_r = 0, mask_b = 0;
+  void set_mask(double l, double t, double r, double b) {
+    has_mask = true, mask_l = l, mask_t = t, mask_r = r, mask_b = b;
+  }
+
+  // Events.
+  virtual void on_create() {}
+  virtual void on_step() {}
+  virtual void on_timer(int n) { (void)n; }
+  virtual void on_touch(instance& other) { (void)other; }
+  // The kinds this one wants touch events with (descendants included).
+  virtual std::span<const kind_info* const> touch_kinds() const { return {}; }
+  virtual void on_press() {}             // a finger went down on this instance
+  virtual void on_hold() {}              // every frame a finger is held on it
+  virtual void on_release() {}           // a finger went up over it
+  virtual void on_press_anywhere() {}    // a finger went down anywhere
+  virtual void on_release_anywhere() {}  // a finger went up anywhere
+  virtual void on_double_tap() {}
+  virtual void on_key_down(std::string_view key) { (void)key; }
+  virtual void on_key_up(std::string_view key) { (void)key; }
+  virtual void on_animation_end() {}
+  virtual void on_async(const async_event& e) { (void)e; }
+  virtual void on_room_start() {}
+  virtual void on_draw(canvas& c) { draw_self(c); }
+  virtual void on_draw_late(canvas& c) { (void)c; }
+  // For the dump: the kind's own fields, and the text a button shows.
+  virtual void describe(field_sink& out) const { (void)out; }
+  virtual std::string label() const { return {}; }
+
+  // Helpers.
+  void draw_self(canvas& c) const;
+  void set_sprite(std::string_view name);  // keeps the frame when the sprite is the same
+  void remove() { removed = true; }
+  bool is(const kind_info& k) const { return kind->is_a(k); }
+  template <class K>
+  bool is() const { return kind->is_a(K::kind_def); }
+  // Box in room coordinates; false when the instance has neither sprite nor mask.
+  bool bbox(double& l, double& t, double& r, double& b) const;
+  bool contains(double px, double py) const;
+  double sprite_width() const { return sprite_index ? sprite_index->width() * image_xscale : 0; }
+  double sprite_height() const { return sprite_index ? sprite_index->height() * image_yscale : 0; }
+
+  template <class K>
+  K* create(double cx, double cy);
+};
+
+}  // namespace tamsovar

@@ -1,0 +1,29 @@
+// The numeric conventions every kind shares: truthiness, the tolerance compare and the one
+// rounding rule. Everything in the game is a double.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+namespace tamsovar {
+
+constexpr double tolerance = 0.00001;
+
+// A number used as a condition counts as true above 0.5.
+constexpr bool truthy(double v) { return v > 0.5; }
+
+// Equal within the tolerance, so 150 steps of 0.1 reach 15.
+inline bool near(double a, double b) { return std::fabs(a - b) < tolerance; }
+// a >= b, forgiving the drift of repeated decimal steps.
+inline bool reached(double a, double b) { return a > b - tolerance; }
+// a < b by more than the tolerance.
+inline bool below(double a, double b) { return a < b - tolerance; }
+
+// The one rounding rule: nearest whole number, exact halves away from zero.
+inline double round_num(double v) { return std::round(v); }
+
+// Whole values without a decimal point, anything else with exactly two decimals
+// (1.25 -> "1.25", 1.5 -> "1.50"). Used wherever a number is joined to a text.
+std::string number_text(double v);
+
+}  // namespace tamsovar

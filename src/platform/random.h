@@ -1,0 +1,31 @@
+// The game's one source of randomness. Seeded from the clock by the game-start sequence,
+// by tests and replays with a fixed seed; nothing else in the game may roll dice.
+#pragma once
+
+#include <cstdint>
+
+namespace tamsovar {
+
+class random_source {
+ public:
+  explicit random_source(uint64_t seed = 1) { set_seed(seed); }
+  void set_seed(uint64_t seed);
+  uint64_t seed() const { return seed_; }
+
+  // A uniform real in [0, n).
+  double random(double n) { return next_unit() * n; }
+  // A uniform real in [a, b).
+  double range(double a, double b) { return a + next_unit() * (b - a); }
+  // A random count below n: a uniform real in [0, n) cut to a whole number.
+  int below(double n) { return static_cast<int>(random(n)); }
+  // A chance in percent succeeds when it is greater than a roll in [0, 100).
+  bool chance(double percent) { return percent > random(100); }
+
+ private:
+  double next_unit();
+  uint64_t next();
+  uint64_t seed_ = 1;
+  uint64_t s_[4] = {};
+};
+
+}  // namespace tamsovar

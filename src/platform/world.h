@@ -1,0 +1,113 @@
+// The instances of the current room, in creation order, with queries by kind that include
+// descendants. Creation runs the create event at once; removal marks an instance, which then
+// takes no further events and is dropped at the end of the phase.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/instance.h"
+
+namespace tamsovar {
+
+class game;
+
+namespace detail {
+// The game an instance is being constructed for (instances reach the game and the store
+// through references set in their constructor).
+extern thread_local game* constructing;
+}  // namespace detail
+
+class world {
+ public:
+  explicit world(game& g) : g_(g) {}
+
+  template <class K>
+  K* create(double x, double y) {
+    return create_as<K>(K::kind_def, x, y);
+  }
+  // Creates an instance of class K that is of kind k (a row of a table of kinds).
+  template <class K>
+  K* create_as(const kind_info& k, double x, double y) {
+    game* prev = detail::constructing;
+    detail::constructing = &g_;
+    auto owned = std::make_unique<K>();
+    detail::constructing = prev;
+    K* p = owned.get();
+    p->kind = &k;
+    p->x = p->xstart = x;
+    p->y = p->ystart = y;
+    adopt(std::move(owned));
+    p->on_create();
+    return p;
+  }
+
+  // Every live (not removed) instance of kind k or a descendant, in creation order.
+  template <class F>
+  void for_each(const kind_info& k, F&& f) {
+    const auto& lists = lists_for(k);
+    if (lists.size() == 1) {
+      auto& v = *lists[0];
+      for (size_t i = 0, n = v.size(); i < n; ++i)
+        if (!v[i]->removed) f(*v[i]);
+      return;
+    }
+    gather(k, scratch_);
+    auto local = std::move(scratch_);
+    for (auto* p : local)
+      if (!p->removed) f(*p);
+    scratch_ = std::move(local);
+  }
+  template <class K, class F>
+  void for_each(F&& f) {
+    for_each(K::kind_def, [&](instance& i) { f(static_cast<K&>(i)); });
+  }
+
+  instance* first(const kind_info& k);
+  template <class K>
+  K* first() {
+    return static_cast<K*>(first(K::kind_def));
+  }
+  int count(const kind_info& k);
+  template <class K>
+  int count() {
+    return count(K::kind_def);
+  }
+  template <class K>
+  bool exists() {
+    return first(K::kind_def) != nullptr;
+  }
+  instance* nearest(const kind_info& k, double x, double y);
+  template <class K>
+  K* nearest(double x, double y) {
+    return static_cast<K*>(nearest(K::kind_def, x, y));
+  }
+
+  // All instances, creation order (removed ones still listed until the phase ends).
+  const std::vector<std::unique_ptr<instance>>& all() const { return all_; }
+  size_t size() const { return all_.size(); }
+
+  // Drops removed instances. Called by the frame at the end of every phase.
+  void compact();
+  // Ends every instance that is not persistent.
+  void clear_room();
+  void clear_all();
+
+ private:
+  void adopt(std::unique_ptr<instance> p);
+  const std::vector<std::vector<instance*>*>& lists_for(const kind_info& k);
+  void gather(const kind_info& k, std::vector<instance*>& out);
+
+  game& g_;
+  std::vector<std::unique_ptr<instance>> all_;
+  uint64_t next_id_ = 1;
+  // instances by their exact kind, creation order
+  std::unordered_map<const kind_info*, std::vector<instance*>> by_kind_;
+  // for each queried kind: the exact-kind lists that descend from it
+  std::unordered_map<const kind_info*, std::vector<std::vector<instance*>*>> descendants_;
+  std::vector<instance*> scratch_;
+};
+
+}  // namespace tamsovar

@@ -1,0 +1,15 @@
+// Rooms as data: which kinds stand where when a room is entered.
+#include "rooms.h"
+
+#include "platform/game.h"
+#include "run/start_room.h"
+
+namespace tamsovar {
+
+const char* const first_room = "rm_start";
+
+void install_game(game& g) {
+  g.add_room("rm_start", [](game& gm) { gm.create<start_screen>(0, 0); });
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,216 @@
+// The engine contract: creation, removal, timers, rooms, queries, touches and input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "test_support.h"
+
+namespace tamsovar {
+namespace {
+
+using testing::test_game;
+
+// A log every test kind writes to, so the order of events can be checked.
+std::vector<std::string>* event_log = nullptr;
+void note(const std::string& s) {
+  if (event_log) event_log->push_back(s);
+}
+
+class probe : public instance {
+  TAMSOVAR_KIND(probe, instance)
+ public:
+  std::string tag;
+  int steps = 0;
+  void on_create() override { note("create"); }
+  void on_step() override {
+    ++steps;
+    note("step " + tag);
+  }
+  void on_timer(int n) override { note("timer " + std::to_string(n) + " " + tag); }
+};
+
+class probe_child : public probe {
+  TAMSOVAR_KIND(probe_child, probe)
+};
+
+class box : public instance {
+  TAMSOVAR_KIND(box, instance)
+ public:
+  box() { set_mask(0, 0, 10, 10); }
+  int presses = 0, holds = 0, releases = 0, anywhere = 0, doubles = 0;
+  void on_press() override { ++presses; }
+  void on_hold() override { ++holds; }
+  void on_release() override { ++releases; }
+  void on_release_anywhere() override { ++anywhere; }
+  void on_double_tap() override { ++doubles; }
+};
+
+class sweeper : public instance {
+  TAMSOVAR_KIND(sweeper, instance)
+ public:
+  sweeper() { set_mask(0, 0, 40, 40); }
+  std::vector<uint64_t> touched;
+  std::span<const kind_info* const> touch_kinds() const override {
+    static const kind_info* const kinds[] = {&box::kind_def};
+    return kinds;
+  }
+  void on_touch(instance& other) override { touched.push_back(other.id); }
+};
+
+class remover : public instance {
+  TAMSOVAR_KIND(remover, instance)
+ public:
+  probe* victim = nullptr;
+  void on_step() override {
+    victim->remove();
+    // created during the step phase: it joins from the next phase on
+    create<probe>(0, 0)->tag = "late";
+  }
+};
+
+class goer : public instance {
+  TAMSOVAR_KIND(goer, instance)
+ public:
+  void on_step() override { g.room_goto("rm_b"); }
+};
+
+struct engine : ::testing::Test {
+  std::vector<std::string> log;
+  test_game tg;
+  void SetUp() override {
+    event_log = &log;
+    tg->add_room("rm_a", [](game&) {});
+    tg->add_room("rm_b", [](game& g) { g.create<probe>(0, 0)->tag = "from_b"; });
+    tg->start("rm_a");
+  }
+  void TearDown() override { event_log = nullptr; }
+};
+
+TEST_F(engine, creation_runs_create_at_once_and_steps_in_creation_order) {
+  auto* a = tg->create<probe>(1, 2);
+  EXPECT_EQ(log, std::vector<std::string>{"create"});
+  a->tag = "a";
+  tg->create<probe>(0, 0)->tag = "b";
+  EXPECT_EQ(a->x, 1);
+  EXPECT_EQ(a->ystart, 2);
+  log.clear();
+  tg.run(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"step a", "step b"}));
+}
+
+TEST_F(engine, removed_instance_takes_no_more_events_and_goes_at_phase_end) {
+  auto* r = tg->create<remover>(0, 0);
+  auto* v = tg->create<probe>(0, 0);
+  v->tag = "victim";
+  r->victim = v;
+  log.clear();
+  tg.run(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "step victim"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "step late"), 0);
+  EXPECT_EQ(tg->instances.count<probe>(), 1);
+  EXPECT_EQ(tg->instances.size(), 2u);
+}
+
+TEST_F(engine, timers_fire_once_after_their_frames_in_timer_order) {
+  auto* p = tg->create<probe>(0, 0);
+  p->tag = "p";
+  p->alarm[3] = 2;
+  p->alarm[1] = 2;
+  p->alarm[0] = 0;  // zero never fires
+  log.clear();
+  tg.run(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "timer 1 p"), 0);
+  tg.run(1);
+  std::vector<std::string> timers;
+  for (auto& s : log)
+    if (s.rfind("timer", 0) == 0) timers.push_back(s);
+  EXPECT_EQ(timers, (std::vector<std::string>{"timer 1 p", "timer 3 p"}));
+  tg.run(5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "timer 1 p"), 1);
+  // timers come before the step in a frame
+  EXPECT_LT(std::find(log.begin(), log.end(), "timer 1 p") - log.begin(),
+            std::find(log.begin() + 1, log.end(), "step p") - log.begin() + 1);
+}
+
+TEST_F(engine, room_change_waits_for_frame_end_and_keeps_persistent) {
+  auto* keep = tg->create<probe>(0, 0);
+  keep->persistent = true;
+  keep->tag = "keep";
+  tg->create<goer>(0, 0);
+  tg->create<probe>(0, 0)->tag = "gone";
+  log.clear();
+  tg.run(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "step gone"), 1);  // the frame finished first
+  EXPECT_EQ(tg->room(), "rm_b");
+  EXPECT_EQ(tg->instances.count<probe>(), 2);  // keep + the one rm_b made
+  EXPECT_EQ(tg->instances.count(instance::kind_def), 2);
+  EXPECT_THROW(tg->room_goto("rm_nowhere"), std::invalid_argument);
+}
+
+TEST_F(engine, queries_include_descendants) {
+  tg->create<probe>(100, 0);
+  auto* c = tg->create<probe_child>(10, 0);
+  tg->create<box>(0, 0);
+  EXPECT_EQ(tg->instances.count<probe>(), 2);
+  EXPECT_EQ(tg->instances.count<probe_child>(), 1);
+  EXPECT_EQ(tg->instances.nearest<probe>(0, 0), c);
+  EXPECT_TRUE(c->is<probe>());
+  EXPECT_FALSE(tg->instances.first<box>()->is<probe>());
+  int seen = 0;
+  tg->instances.for_each<probe>([&](probe&) { ++seen; });
+  EXPECT_EQ(seen, 2);
+  c->remove();
+  EXPECT_EQ(tg->instances.count<probe>(), 1);  // removed ones drop out of queries at once
+  EXPECT_FALSE(tg->instances.exists<probe_child>());
+  // a kind first created after it was queried is still found under its parent
+  tg->create<probe_child>(0, 0);
+  EXPECT_EQ(tg->instances.count<probe>(), 2);
+}
+
+TEST_F(engine, touches_find_exactly_the_overlapping_among_thousands) {
+  tg.g->rng.set_seed(7);
+  std::vector<box*> boxes;
+  for (int i = 0; i < 4000; ++i) boxes.push_back(tg->create<box>(tg->random(2000), tg->random(800)));
+  auto* s = tg->create<sweeper>(500, 300);
+  tg.run(1);
+  std::vector<uint64_t> expected;
+  for (auto* b : boxes)
+    if (b->x < 540 && b->x + 10 > 500 && b->y < 340 && b->y + 10 > 300) expected.push_back(b->id);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(s->touched, expected);
+}
+
+TEST_F(engine, input_reaches_instances_under_the_finger) {
+  auto* b = tg->create<box>(100, 100);
+  auto* other = tg->create<box>(300, 300);
+  input_event down{input_event::type::down, 105, 105, {}, false, {}};
+  input_event up = down;
+  up.kind = input_event::type::up;
+  tg->frame({down});
+  tg->frame();
+  tg->frame();
+  tg->frame({up});
+  EXPECT_EQ(b->presses, 1);
+  EXPECT_EQ(b->holds, 3);  // the frame of the press and the two held after it
+  EXPECT_EQ(b->releases, 1);
+  EXPECT_EQ(other->presses, 0);
+  EXPECT_EQ(other->anywhere, 1);
+  tg.run(30);
+  tg.tap(105, 105);
+  EXPECT_EQ(b->doubles, 0);  // the press before this one was long ago
+  tg.tap(106, 104);
+  EXPECT_EQ(b->doubles, 1);
+}
+
+TEST_F(engine, same_seed_same_rolls) {
+  random_source a(42), b(42);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.random(100), b.random(100));
+  for (int i = 0; i < 1000; ++i) {
+    const double v = a.random(3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+  }
+}
+
+}  // namespace
+}  // namespace tamsovar

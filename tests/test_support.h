@@ -1,0 +1,34 @@
+// What most tests need: the content loaded once, and a fresh game on the headless backend.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/game.h"
+#include "platform/headless/headless.h"
+
+namespace tamsovar::testing {
+
+const asset_store& shared_assets();
+
+// A scratch folder, removed with the object.
+struct temp_dir {
+  temp_dir();
+  ~temp_dir();
+  std::filesystem::path path;
+};
+
+struct test_game {
+  explicit test_game(uint64_t seed = 1);
+  temp_dir dir;
+  headless_platform platform;
+  std::unique_ptr<game> g;
+  game& operator*() { return *g; }
+  game* operator->() { return g.get(); }
+  // Steps n frames with no input.
+  void run(int n);
+  // A tap: down at the start of one frame, up at the start of the next.
+  void tap(double x, double y);
+};
+
+}  // namespace tamsovar::testing
