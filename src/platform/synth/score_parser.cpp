@@ -169,6 +169,7 @@ class block_parser {
 
   // Ends the block; the score if it is sound.
   std::optional<score> finish() {
+    check_patterns();
     if (!song_.empty()) compile_song();
     else if (length_ > 0) s_.length = length_;
     if (s_.loop && s_.length <= 0) fail(start_line_, "a looped track needs a song or a length");
@@ -331,6 +332,23 @@ class block_parser {
     s_.notes.push_back(n);
   }
 
+  static size_t pattern_length(const std::vector<pattern_line>& lines) {
+    size_t length = 0;
+    for (const pattern_line& pl : lines) length = std::max(length, pl.steps.size());
+    return length;
+  }
+
+  // Every pattern, played or not, so a fault shows before anyone adds it to the song.
+  void check_patterns() {
+    for (const auto& [name, lines] : patterns_) {
+      const size_t length = pattern_length(lines);
+      for (const pattern_line& pl : lines)
+        if (pl.steps.empty() || length % pl.steps.size() != 0)
+          fail(pl.line, cat("this line's ", std::to_string(pl.steps.size()),
+                            " steps do not divide the pattern's ", std::to_string(length)));
+    }
+  }
+
   void compile_song() {
     if (tempo_ <= 0) return fail(song_.front().line, "a song needs a tempo");
     if (length_ > 0) return fail(song_.front().line, "a song sets the length itself; drop 'length'");
@@ -342,17 +360,10 @@ class block_parser {
         fail(item.line, cat("unknown pattern '", item.pattern, "'"));
         continue;
       }
-      const std::vector<pattern_line>& lines = it->second;
-      size_t length = 0;
-      for (const pattern_line& pl : lines) length = std::max(length, pl.steps.size());
-      for (const pattern_line& pl : lines) {
-        if (pl.steps.empty() || length % pl.steps.size() != 0) {
-          fail(pl.line, cat("this line's ", std::to_string(pl.steps.size()), " steps do not divide the pattern's ",
-                      std::to_string(length)));
-          continue;
-        }
-        compile_line(pl, length, at, item.transpose, step_seconds);
-      }
+      const size_t length = pattern_length(it->second);
+      for (const pattern_line& pl : it->second)
+        if (!pl.steps.empty() && length % pl.steps.size() == 0)
+          compile_line(pl, length, at, item.transpose, step_seconds);
       at += static_cast<int64_t>(length);
     }
     s_.length = static_cast<double>(at) * step_seconds;

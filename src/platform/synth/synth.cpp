@@ -287,13 +287,19 @@ void effects_once(const score& s, std::vector<float>& x, int rate) {
   dc_blocker{}.run(x);
 }
 
-// Runs the effects over a loop as it sounds once it has been playing a while: a first pass
-// brings the delay line and the blocker into their steady state, the second is kept.
+// Runs the effects over a loop as it sounds once it has been playing a while: warm-up passes
+// bring the delay line and the blocker into their steady state, the last pass is kept. An
+// echo forgets a pass by feedback^(period / delay); it warms up until that is below 1e-6.
 void effects_looped(const score& s, std::vector<float>& x, int rate) {
   if (has_echo(s, rate)) {
     echo_line e = make_echo(s, rate);
-    std::vector<float> warm = x;
-    e.run(warm);
+    const double per_pass = std::log(std::max<double>(e.feedback, 1e-6)) *
+                            (static_cast<double>(x.size()) / static_cast<double>(e.line.size()));
+    const int warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
+    for (int p = 0; p < warm_passes; ++p) {
+      std::vector<float> warm = x;
+      e.run(warm);
+    }
     e.run(x);
   }
   dc_blocker dc;
