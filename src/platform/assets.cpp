@@ -315,6 +315,8 @@ class sprite_parser {
 
   void finish() {
     if (!cur_) return;
+    const int here = line_;
+    line_ = cur_->line;  // faults of a whole sprite point at its 'sprite' line
     if (cur_->w <= 0) fail("sprite '" + cur_->name + "' has no size");
     else if (cur_->frames.empty()) fail("sprite '" + cur_->name + "' has no frame");
     if (!bbox_set_) {
@@ -325,6 +327,7 @@ class sprite_parser {
     if (store_.find(cur_->name)) fail("sprite '" + cur_->name + "' is defined twice");
     else if (!cur_bad_) store_.add_sprite(std::move(cur_));
     cur_.reset();
+    line_ = here;
   }
 
   asset_store& store_;

@@ -11,9 +11,6 @@ constexpr double grid_cell = 64;
 constexpr uint64_t double_tap_frames = 20;
 constexpr double double_tap_distance = 32;
 
-int64_t cell_key(int cx, int cy) {
-  return (static_cast<int64_t>(cx) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(cy));
-}
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
@@ -144,51 +141,69 @@ void game::run_steps() {
 void game::run_touches() {
   // Which kinds anyone wants to touch this frame; only those go into the grid.
   std::vector<const kind_info*> targets;
-  std::vector<instance*> touchers;
+  touchers_.clear();
   each_live([&](instance& i) {
     auto kinds = i.touch_kinds();
     if (kinds.empty()) return;
-    touchers.push_back(&i);
+    touchers_.push_back(&i);
     for (auto* k : kinds)
       if (std::find(targets.begin(), targets.end(), k) == targets.end()) targets.push_back(k);
   });
-  if (touchers.empty()) return;
-  for (auto& [key, cell] : grid_) cell.clear();
-  each_live([&](instance& i) {
-    bool wanted = false;
-    for (auto* k : targets) wanted = wanted || i.kind->is_a(*k);
-    double l, t, r, b;
-    if (!wanted || !i.bbox(l, t, r, b)) return;
-    for (int cy = static_cast<int>(std::floor(t / grid_cell)); cy <= static_cast<int>(std::floor(b / grid_cell)); ++cy)
-      for (int cx = static_cast<int>(std::floor(l / grid_cell)); cx <= static_cast<int>(std::floor(r / grid_cell)); ++cx)
-        grid_[cell_key(cx, cy)].push_back(&i);
-  });
-  std::vector<instance*> hits;
-  for (instance* a : touchers) {
+  if (touchers_.empty()) return;
+  // The battlefield is a wide strip, so the grid is one row of columns, filled by a counting
+  // sort: two passes over the targets, no hashing, no per-cell allocation.
+  std::vector<std::vector<instance*>*> lists;
+  for (auto* k : targets)
+    for (auto* l : instances.lists_of(*k))
+      if (std::find(lists.begin(), lists.end(), l) == lists.end()) lists.push_back(l);
+  boxes_.clear();
+  double min_x = 1e300, max_x = -1e300;
+  for (auto* l : lists)
+    for (instance* i : *l) {
+      double bl, bt, br, bb;
+      if (i->removed || !i->bbox(bl, bt, br, bb)) continue;
+      boxes_.push_back({i, bl, bt, br, bb});
+      min_x = std::min(min_x, bl);
+      max_x = std::max(max_x, br);
+    }
+  if (boxes_.empty()) return;
+  double cell = grid_cell;
+  while ((max_x - min_x) / cell > 1 << 16) cell *= 2;
+  const int columns = static_cast<int>((max_x - min_x) / cell) + 1;
+  auto col = [&](double v) { return std::clamp(static_cast<int>((v - min_x) / cell), 0, columns - 1); };
+  column_start_.assign(static_cast<size_t>(columns) + 1, 0);
+  for (auto& b : boxes_)
+    for (int c = col(b.l); c <= col(b.r); ++c) ++column_start_[c + 1];
+  for (int c = 0; c < columns; ++c) column_start_[c + 1] += column_start_[c];
+  column_items_.resize(column_start_[columns]);
+  fill_.assign(column_start_.begin(), column_start_.end() - 1);
+  for (size_t n = 0; n < boxes_.size(); ++n)
+    for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c) column_items_[fill_[c]++] = static_cast<uint32_t>(n);
+
+  std::vector<uint32_t> hits;
+  for (instance* a : touchers_) {
     if (a->removed) continue;
     double l, t, r, b;
-    if (!a->bbox(l, t, r, b)) continue;
+    if (!a->bbox(l, t, r, b) || r < min_x || l > max_x) continue;
     hits.clear();
-    for (int cy = static_cast<int>(std::floor(t / grid_cell)); cy <= static_cast<int>(std::floor(b / grid_cell)); ++cy)
-      for (int cx = static_cast<int>(std::floor(l / grid_cell)); cx <= static_cast<int>(std::floor(r / grid_cell)); ++cx) {
-        auto it = grid_.find(cell_key(cx, cy));
-        if (it == grid_.end()) continue;
-        for (instance* b2 : it->second)
-          if (b2 != a) hits.push_back(b2);
+    for (int c = col(l); c <= col(r); ++c)
+      for (size_t k = column_start_[c]; k < column_start_[c + 1]; ++k) {
+        const auto& o = boxes_[column_items_[k]];
+        if (o.l < r && l < o.r && o.t < b && t < o.b && o.who != a) hits.push_back(column_items_[k]);
       }
-    std::sort(hits.begin(), hits.end(), [](instance* p, instance* q) { return p->id < q->id; });
+    std::sort(hits.begin(), hits.end(), [&](uint32_t p, uint32_t q) { return boxes_[p].who->id < boxes_[q].who->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     const auto kinds = a->touch_kinds();
-    for (instance* other : hits) {
+    for (uint32_t h : hits) {
+      instance* other = boxes_[h].who;
       if (a->removed) break;
       if (other->removed) continue;
       bool match = false;
       for (auto* k : kinds) match = match || other->kind->is_a(*k);
       if (!match) continue;
-      double l2, t2, r2, b2;
-      if (!other->bbox(l2, t2, r2, b2)) continue;
-      double al, at, ar, ab;
-      a->bbox(al, at, ar, ab);  // the toucher may have moved in an earlier touch
+      // both may have moved in an earlier touch of this frame
+      double l2, t2, r2, b2, al, at, ar, ab;
+      if (!other->bbox(l2, t2, r2, b2) || !a->bbox(al, at, ar, ab)) continue;
       if (al < r2 && l2 < ar && at < b2 && t2 < ab) a->on_touch(*other);
     }
   }

@@ -117,7 +117,15 @@ class game {
   std::set<std::string> keys_held_;
   std::vector<std::string> ad_callbacks_;
   std::vector<instance*> order_;
-  std::unordered_map<int64_t, std::vector<instance*>> grid_;
+  // the touch phase's scratch, kept between frames to spare allocations
+  struct box_entry {
+    instance* who;
+    double l, t, r, b;
+  };
+  std::vector<instance*> touchers_;
+  std::vector<box_entry> boxes_;
+  std::vector<size_t> column_start_, fill_;
+  std::vector<uint32_t> column_items_;
 };
 
 template <class K>

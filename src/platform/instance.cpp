@@ -15,6 +15,12 @@ static game& constructing_game() {
 
 instance::instance() : g(constructing_game()), store(g.store) { alarm.fill(-1); }
 
+void instance::remove() {
+  if (removed) return;
+  removed = true;
+  g.instances.note_removed();
+}
+
 void instance::draw_self(canvas& c) const {
   if (sprite_index) c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
 }

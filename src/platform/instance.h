@@ -77,7 +77,7 @@ class instance {
   bool visible = true;
   bool persistent = false;  // survives room changes
   std::array<double, 12> alarm{};  // timers in frames; a timer that reaches 0 fires once
-  bool removed = false;
+  bool removed = false;  // read it; set it with remove()
 
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.
@@ -114,7 +114,8 @@ class instance {
   // Helpers.
   void draw_self(canvas& c) const;
   void set_sprite(std::string_view name);  // keeps the frame when the sprite is the same
-  void remove() { removed = true; }
+  // Marks the instance; it takes no further events and goes at the end of the phase.
+  void remove();
   bool is(const kind_info& k) const { return kind->is_a(k); }
   template <class K>
   bool is() const { return kind->is_a(K::kind_def); }

@@ -67,13 +67,8 @@ instance* world::nearest(const kind_info& k, double x, double y) {
 }
 
 void world::compact() {
-  bool any = false;
-  for (auto& p : all_)
-    if (p->removed) {
-      any = true;
-      break;
-    }
-  if (!any) return;
+  if (pending_removed_ == 0) return;
+  pending_removed_ = 0;
   for (auto& [k, list] : by_kind_)
     list.erase(std::remove_if(list.begin(), list.end(), [](instance* p) { return p->removed; }), list.end());
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& p) { return p->removed; }), all_.end());
@@ -82,11 +77,13 @@ void world::compact() {
 void world::clear_room() {
   for (auto& p : all_)
     if (!p->persistent) p->removed = true;
+  pending_removed_ = 1;
   compact();
 }
 
 void world::clear_all() {
   for (auto& p : all_) p->removed = true;
+  pending_removed_ = 1;
   compact();
 }
 

@@ -84,11 +84,15 @@ class world {
   K* nearest(double x, double y) {
     return static_cast<K*>(nearest(K::kind_def, x, y));
   }
+  // The exact-kind lists (creation order, removed ones included until compaction) of every
+  // kind that is k or descends from it.
+  const std::vector<std::vector<instance*>*>& lists_of(const kind_info& k) { return lists_for(k); }
 
   // All instances, creation order (removed ones still listed until the phase ends).
   const std::vector<std::unique_ptr<instance>>& all() const { return all_; }
   size_t size() const { return all_.size(); }
 
+  void note_removed() { ++pending_removed_; }
   // Drops removed instances. Called by the frame at the end of every phase.
   void compact();
   // Ends every instance that is not persistent.
@@ -103,6 +107,7 @@ class world {
   game& g_;
   std::vector<std::unique_ptr<instance>> all_;
   uint64_t next_id_ = 1;
+  size_t pending_removed_ = 0;
   // instances by their exact kind, creation order
   std::unordered_map<const kind_info*, std::vector<instance*>> by_kind_;
   // for each queried kind: the exact-kind lists that descend from it

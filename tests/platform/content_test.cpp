@@ -1,0 +1,81 @@
+// Content loading: the shipped assets are sound, and faults are named by file and line.
+#include <gtest/gtest.h>
+
+#include "platform/assets.h"
+#include "test_support.h"
+
+namespace tamsovar {
+namespace {
+
+asset_store with_palette() {
+  asset_store s;
+  s.palette['A'] = 0xff16122a;
+  s.palette['N'] = 0xfff4f1e6;
+  return s;
+}
+
+TEST(content, shipped_assets_load_without_faults) {
+  asset_store a;
+  std::vector<asset_error> errors;
+  load_assets(a, TAMSOVAR_ASSET_DIR, errors);
+  for (auto& e : errors) ADD_FAILURE() << e.file << ":" << e.line << ": " << e.message;
+  EXPECT_FALSE(a.palette.empty());
+}
+
+TEST(content, sprite_rows_shapes_and_boxes) {
+  auto s = with_palette();
+  std::vector<asset_error> errors;
+  parse_sprite_text(s,
+                    "sprite spr_t\nsize 4 3\norigin 2 3\nbbox 1 0 3 3\nspeed 0.5\n"
+                    "frame\n.AA.\nANNA\n\nframe\ncopy 0\nrect 0 2 4 1 N\nmirror\nend\n",
+                    "t.spr", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].message;
+  const auto* spr = s.find("spr_t");
+  ASSERT_NE(spr, nullptr);
+  EXPECT_EQ(spr->frame_count(), 2);
+  EXPECT_EQ(spr->frames[0][1], 0xff16122au);
+  EXPECT_EQ(spr->frames[0][0], 0u);
+  EXPECT_EQ(spr->frames[1][2 * 4 + 0], 0xfff4f1e6u);
+  EXPECT_EQ(spr->bbox_l, 1);
+  EXPECT_DOUBLE_EQ(spr->width(), 8);  // two logical pixels per art pixel
+}
+
+TEST(content, faults_name_the_line) {
+  struct fault_case {
+    const char* text;
+    int line;
+    const char* words;
+  } cases[] = {
+      {"sprite a\nsize 2 2\nframe\nAZ\n", 4, "unknown command"},
+      {"sprite a\nsize 2 2\nframe\nrect 0 0 1 x A\n", 4, "not a number"},
+      {"sprite a\nframe\n", 2, "before 'size'"},
+      {"size 2 2\n", 1, "outside a sprite"},
+      {"sprite a\nsize 2 2\nframe\nsprite a\nsize 2 2\nframe\n", 4, "defined twice"},
+      {"sprite a\nsize 2 2\nframe\ncopy 3\n", 4, "does not exist"},
+      {"sprite a\nsize 2 2\nframe\nAAA\n", 4, "wider"},
+  };
+  for (auto& c : cases) {
+    auto s = with_palette();
+    std::vector<asset_error> errors;
+    parse_sprite_text(s, c.text, "f.spr", errors);
+    ASSERT_FALSE(errors.empty()) << c.text;
+    EXPECT_EQ(errors[0].line, c.line) << c.text;
+    EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].message;
+    EXPECT_EQ(errors[0].file, "f.spr");
+  }
+}
+
+TEST(content, atlas_holds_every_frame_apart) {
+  auto s = with_palette();
+  std::vector<asset_error> errors;
+  parse_sprite_text(s, "sprite a\nsize 3 3\nframe\nAAA\nframe\nNNN\nsprite b\nsize 5 1\nframe\nANANA\n", "f", errors);
+  s.build_atlas();
+  const auto* a = s.find("a");
+  ASSERT_EQ(a->regions.size(), 2u);
+  const auto& pg = s.pages[a->regions[1].page];
+  EXPECT_EQ(pg.pixels[a->regions[1].y * pg.w + a->regions[1].x], 0xfff4f1e6u);
+  EXPECT_NE(a->regions[0].x, a->regions[1].x);
+}
+
+}  // namespace
+}  // namespace tamsovar
