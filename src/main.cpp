@@ -14,11 +14,13 @@
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "platform/house_ads.h"
+#include "platform/synth/wav_writer.h"
 #include "rooms.h"
 
 #ifdef TAMSOVAR_HAVE_SDL
 #include <SDL.h>
 
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #endif
 
@@ -37,10 +39,11 @@ const char* usage_text =
     "  --dump FILE         at exit, write the state as JSON\n"
     "  --shot FILE         write the last frame as a PNG (works without a display)\n"
     "  --ads MODE          none | house | instant (default house)\n"
-    "  --check-data        load and check every asset, then exit\n";
+    "  --check-data        load and check every asset, then exit\n"
+    "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n";
 
 struct options {
-  std::string save_dir, input, record, dump, shot;
+  std::string save_dir, input, record, dump, shot, export_audio;
   bool headless = false, check_data = false, seeded = false;
   uint64_t seed = 0;
   long long frames = -1;
@@ -76,6 +79,7 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     else if (a == "--record") { if (!value(o.record)) return false; }
     else if (a == "--dump") { if (!value(o.dump)) return false; }
     else if (a == "--shot") { if (!value(o.shot)) return false; }
+    else if (a == "--export-audio") { if (!value(o.export_audio)) return false; }
     else if (a == "--seed") {
       if (!value(v) || !whole(v, n)) return false;
       o.seed = static_cast<uint64_t>(n);
@@ -139,6 +143,14 @@ int main(int argc, char** argv) {
                 assets.clips.size(), assets.pages.size());
     return 0;
   }
+  if (!opt.export_audio.empty()) {
+    if (!export_wavs(opt.export_audio, assets.clips, err)) {
+      std::fprintf(stderr, "tamsovar: %s\n", err.c_str());
+      return 1;
+    }
+    std::printf("wrote %zu sounds and tracks to %s\n", assets.clips.size(), opt.export_audio.c_str());
+    return faults.empty() ? 0 : 1;
+  }
 
   input_script script;
   if (!opt.input.empty()) {
@@ -173,8 +185,7 @@ int main(int argc, char** argv) {
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
   services.ads = &ads;
-  audio_service* audio = &null_platform.audio;  // stub: headless audio until the SDL mixer lands
-  services.audio = audio;
+  services.audio = &null_platform.audio;
 
 #ifdef TAMSOVAR_HAVE_SDL
   std::unique_ptr<sdl_platform> sdl;
@@ -189,6 +200,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (want_window) services.links = &sdl->links();
+  }
+  // Sound only in a window. With no audio device the headless service stands in, so the
+  // game's questions about what is playing still get sensible answers.
+  sdl_audio desktop_audio;
+  if (want_window) {
+    if (desktop_audio.open(err)) services.audio = &desktop_audio;
+    else std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
   }
 #endif
 

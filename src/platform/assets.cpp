@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/synth/load_audio.h"
+
 namespace tamsovar {
 
 namespace {
@@ -465,7 +467,7 @@ void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vec
 void load_assets(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
   load_sprites(store, dir, errors);
   store.build_atlas();
-  // audio clips: load_audio(...) fills store.clips here
+  store.clips = load_audio(dir, errors);
 }
 
 std::filesystem::path find_assets_dir(const char* argv0) {

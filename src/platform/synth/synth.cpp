@@ -255,6 +255,13 @@ struct echo_line {
       sample += mix * wet;
     }
   }
+  // Takes a pass through the line and keeps only its state.
+  void warm(const std::vector<float>& x) {
+    for (float sample : x) {
+      line[pos] = sample + feedback * line[pos];
+      if (++pos == line.size()) pos = 0;
+    }
+  }
 };
 
 struct dc_blocker {
@@ -265,6 +272,12 @@ struct dc_blocker {
       last_in = sample;
       last_out = y;
       sample = y;
+    }
+  }
+  void warm(const std::vector<float>& x) {
+    for (float sample : x) {
+      last_out = sample - last_in + dc_pole * last_out;
+      last_in = sample;
     }
   }
 };
@@ -296,15 +309,11 @@ void effects_looped(const score& s, std::vector<float>& x, int rate) {
     const double per_pass = std::log(std::max<double>(e.feedback, 1e-6)) *
                             (static_cast<double>(x.size()) / static_cast<double>(e.line.size()));
     const int warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
-    for (int p = 0; p < warm_passes; ++p) {
-      std::vector<float> warm = x;
-      e.run(warm);
-    }
+    for (int p = 0; p < warm_passes; ++p) e.warm(x);
     e.run(x);
   }
   dc_blocker dc;
-  std::vector<float> warm = x;
-  dc.run(warm);
+  dc.warm(x);
   dc.run(x);
 }
 

@@ -1,0 +1,183 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tamsovar {
+namespace {
+
+constexpr int mixer_rate = 44100;
+constexpr int mixer_channels = 16;  // channel 0 is the music's; the rest carry effects
+constexpr int music_channel = 0;
+constexpr int effects_tag = 1;
+constexpr int music_tag = 2;
+
+int index_of(audio_group g) { return g == audio_group::music ? 1 : 0; }
+
+}  // namespace
+
+sdl_audio::~sdl_audio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  free_chunks();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool sdl_audio::open(std::string& error) {
+  if (open_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(mixer_rate, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  channels_ = Mix_AllocateChannels(mixer_channels);
+  Mix_ReserveChannels(1);  // a free-channel search never takes the music's
+  Mix_GroupChannel(music_channel, music_tag);
+  Mix_GroupChannels(music_channel + 1, channels_ - 1, effects_tag);
+  open_ = true;
+  apply_volume(audio_group::effects);
+  apply_volume(audio_group::music);
+  return true;
+}
+
+void sdl_audio::free_chunks() {
+  for (auto& [name, c] : clips_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);  // a quick-loaded chunk leaves our buffer alone
+  clips_.clear();
+}
+
+void sdl_audio::load(const std::vector<audio_clip>& clips) {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  free_chunks();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  for (const audio_clip& clip : clips) {
+    if (clip.samples.empty()) continue;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format, static_cast<Uint8>(channels), rate) < 0) {
+      SDL_Log("audio: cannot convert %s: %s", clip.name.c_str(), SDL_GetError());
+      continue;
+    }
+    clip_chunk c;
+    c.group = clip.group;
+    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    cvt.len = static_cast<int>(bytes);
+    c.pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(c.pcm.data(), clip.samples.data(), bytes);
+    cvt.buf = c.pcm.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+      SDL_Log("audio: cannot convert %s: %s", clip.name.c_str(), SDL_GetError());
+      continue;
+    }
+    c.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
+    c.pcm.shrink_to_fit();
+    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
+    if (!c.chunk) continue;
+    if (auto old = clips_.find(clip.name); old != clips_.end()) {
+      Mix_FreeChunk(old->second.chunk);
+      clips_.erase(old);
+    }
+    // Moving the vector into the map keeps its buffer, so the chunk still points into it.
+    clips_.emplace(clip.name, std::move(c));
+  }
+}
+
+const sdl_audio::clip_chunk* sdl_audio::find(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : &it->second;
+}
+
+void sdl_audio::play(std::string_view name, bool loop) {
+  const clip_chunk* c = open_ ? find(name) : nullptr;
+  if (!c) return;
+  const int loops = loop ? -1 : 0;
+  int channel = -1;
+  if (c->group == audio_group::music) {
+    // One track at a time: a new one takes over the music channel.
+    channel = Mix_PlayChannel(music_channel, c->chunk, loops);
+  } else {
+    channel = Mix_PlayChannel(-1, c->chunk, loops);
+    if (channel < 0) {
+      // Every effect channel busy: the oldest effect gives way.
+      const int oldest = Mix_GroupOldest(effects_tag);
+      if (oldest >= 0) {
+        Mix_HaltChannel(oldest);
+        channel = Mix_PlayChannel(oldest, c->chunk, loops);
+      }
+    }
+  }
+  if (channel >= 0) Mix_Volume(channel, channel_volume(c->group));
+}
+
+bool sdl_audio::is_playing(std::string_view name) const {
+  const clip_chunk* c = open_ ? find(name) : nullptr;
+  if (!c) return false;
+  for (int ch = 0; ch < channels_; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c->chunk) return true;
+  return false;
+}
+
+void sdl_audio::stop(std::string_view name) {
+  const clip_chunk* c = open_ ? find(name) : nullptr;
+  if (!c) return;
+  for (int ch = 0; ch < channels_; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c->chunk) Mix_HaltChannel(ch);
+}
+
+void sdl_audio::stop_all() {
+  if (open_) Mix_HaltChannel(-1);
+}
+
+void sdl_audio::set_group_gain(audio_group group, double gain, int ms) {
+  fade& f = fades_[index_of(group)];
+  f.target = std::clamp(gain, 0.0, 1.0);
+  if (ms <= 0) {
+    f.level = f.target;
+    f.per_second = 0;
+  } else {
+    f.per_second = 1000.0 / ms;  // a full swing, 0 to 1, takes ms milliseconds
+  }
+  apply_volume(group);
+}
+
+double sdl_audio::group_gain(audio_group group) const { return fades_[index_of(group)].target; }
+
+double sdl_audio::group_level(audio_group group) const { return fades_[index_of(group)].level; }
+
+void sdl_audio::advance(double seconds) {
+  for (audio_group g : {audio_group::effects, audio_group::music}) {
+    fade& f = fades_[index_of(g)];
+    if (f.level == f.target) continue;
+    const double step = f.per_second * seconds;
+    f.level = f.level < f.target ? std::min(f.target, f.level + step) : std::max(f.target, f.level - step);
+    apply_volume(g);
+  }
+}
+
+int sdl_audio::channel_volume(audio_group group) const {
+  if (!open_) return -1;
+  return static_cast<int>(std::lround(fades_[index_of(group)].level * MIX_MAX_VOLUME));
+}
+
+void sdl_audio::apply_volume(audio_group group) {
+  if (!open_) return;
+  const int volume = channel_volume(group);
+  if (group == audio_group::music) {
+    Mix_Volume(music_channel, volume);
+  } else {
+    for (int ch = music_channel + 1; ch < channels_; ++ch) Mix_Volume(ch, volume);
+  }
+}
+
+}  // namespace tamsovar
