@@ -1,6 +1,7 @@
 // Rooms as data: which kinds stand where when a room is entered.
 #include "rooms.h"
 
+#include "ads/ads.h"
 #include "platform/game.h"
 #include "run/start_room.h"
 
@@ -10,6 +11,12 @@ const char* const first_room = "rm_start";
 
 void install_game(game& g) {
   g.add_room("rm_start", [](game& gm) { gm.create<start_screen>(0, 0); });
+
+  // The game-start sequence.
+  g.on_game_start = [](game& gm) {
+    ads_init_interstitial(gm);
+    ads_init(gm);
+  };
 }
 
 }  // namespace tamsovar
