@@ -212,9 +212,12 @@ def build():
     for p in idle_cycle(4):
         idle.add(knight(W, H, OX, OY, p))
     sprites.append(idle)
-    AW, AH, AOX, AOY = 44, 34, 14, 34
-    att = Sprite("spr_player_attack", AW, AH, AOX, AOY, bbox=(9, 10, 19, 34), speed=0.3,
-                 note="6-frame sword swing; body at the run sprite's place")
+    # The swing must reach an enemy standing at the stop distance (70 screen px, 35 art px past
+    # his body), so the box runs far ahead of him and the blade throws a crescent wave that far.
+    AW, AH, AOX, AOY = 60, 34, 14, 34
+    att = Sprite("spr_player_attack", AW, AH, AOX, AOY, bbox=(9, 4, 60, 34), speed=0.3,
+                 note="6-frame sword swing throwing a crescent wave; body at the run sprite's place;"
+                      " bbox reaches 46 art px ahead of his feet")
     for i, p in enumerate(attack_cycle()):
         img = knight(AW, AH, AOX, AOY, p)
         arcs = {2: (235, 318, 2), 3: (300, 372, 3), 4: (345, 408, 2)}
@@ -224,6 +227,15 @@ def build():
             smear(sm, AOX + 3 + p.get("bx", 0), AOY + p.get("by", 0) - 14.5, 18.5, a0, a1, wdt)
             sm.paste(img)
             img = sm
+        waves = {3: (AOX + 20, 0.0), 4: (AOX + 29, 0.3), 5: (AOX + 36, 0.6)}
+        if i in waves:
+            wx, fade = waves[i]
+            wave = Img(AW, AH)
+            smear(wave, wx, AOY - 13, 11, 300, 420, 3.5 - fade * 2)
+            if fade:
+                wave.dissolve(fade, i)
+            wave.paste(img)
+            img = wave
         att.add(img)
     sprites.append(att)
     return sprites
