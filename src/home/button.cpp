@@ -1,0 +1,136 @@
+#include "home/button.h"
+
+#include <cmath>
+
+#include "platform/game.h"
+#include "platform/numbers.h"
+
+namespace tamsovar {
+
+namespace {
+struct face_size {
+  const char* sprite;
+  double w, h;    // logical pixels, as the art draws them
+  double lip;     // the darker bottom edge: the label sits above it
+};
+constexpr face_size faces[] = {
+    {"spr_button_wide", 200, 44, 8},
+    {"spr_button_square", 48, 48, 8},
+    {"spr_button_tab", 152, 36, 6},
+    {"spr_button_small", 96, 40, 6},
+};
+const face_size& size_of(button_face f) { return faces[static_cast<int>(f)]; }
+
+// The fallback bevel when a face sprite is missing: grey, then the four schemes.
+struct bevel {
+  colour body, light, dark;
+};
+constexpr bevel bevels[] = {
+    {0x585d6b, 0x8a90a0, 0x34363f},  // grey
+    {0x2f6db0, 0x5fb0e8, 0x1d3866},  // royal blue
+    {0x4f9a3f, 0x8fcf5a, 0x2e6b3c},  // emerald
+    {0xc23a33, 0xf0744f, 0x6e1c29},  // crimson
+    {0xe6ab2a, 0xfff07a, 0x9a5b2e},  // amber
+};
+}  // namespace
+
+const char* face_sprite(button_face f) { return size_of(f).sprite; }
+
+void button::on_create() {
+  image_speed = 0;  // the frame is the face, never an animation
+  set_face(button_face::wide);
+}
+
+void button::set_face(button_face f) {
+  face_ = f;
+  set_sprite(size_of(f).sprite);
+  const double w = face_width(), h = face_height();
+  set_mask(-w / 2, -h / 2, w / 2, h / 2);
+}
+
+double button::face_width() const {
+  return (sprite_index ? sprite_index->width() : size_of(face_).w) * image_xscale;
+}
+double button::face_height() const {
+  return (sprite_index ? sprite_index->height() : size_of(face_).h) * image_yscale;
+}
+
+double button::face_frame() const { return lit() ? store.color_scheme : 0; }
+
+void button::on_step() {
+  image_index = face_frame();
+  // a creator may have scaled the face after creating it
+  const double w = face_width(), h = face_height();
+  set_mask(-w / 2, -h / 2, w / 2, h / 2);
+}
+
+bool button::repeat_due(hold_repeat r, double count) {
+  if (r == hold_repeat::none) return false;
+  if (near(count, 1)) return true;
+  if (r == hold_repeat::fast_after_120 && count > 120) return true;
+  return near(std::fmod(count, 10), 0);
+}
+
+void button::on_press() {
+  if (repeat == hold_repeat::none && acts_on == tap_on::press) on_tap();
+}
+
+// The engine calls on_hold in the press frame too, so the first held frame acts at once.
+void button::on_hold() {
+  if (repeat == hold_repeat::none) return;
+  hold_count += 1;
+  if (repeat_due(repeat, hold_count)) on_tap();
+}
+
+void button::on_release() {
+  if (repeat == hold_repeat::none && acts_on == tap_on::release) on_tap();
+}
+
+void button::describe(field_sink& out) const {
+  out.number("face", image_index);
+  if (repeat != hold_repeat::none) out.number("hold_count", hold_count);
+}
+
+double button::label_y() const {
+  const double scale = image_yscale;
+  return y - face_height() / 2 + (face_height() - size_of(face_).lip * scale) / 2;
+}
+
+void button::draw_face(canvas& c) const {
+  const double w = face_width(), h = face_height();
+  const double l = x - w / 2, t = y - h / 2;
+  if (sprite_index) {
+    c.sprite(sprite_index, image_index, l, t, image_xscale, image_yscale, 0, image_blend, image_alpha);
+    return;
+  }
+  // No art for this face: a bevel in the scheme's colours, so the screen stays usable.
+  int i = static_cast<int>(round_num(image_index));
+  if (i < 0 || i > 4) i = 0;
+  const bevel& b = bevels[i];
+  const double lip = size_of(face_).lip * image_yscale;
+  c.rect(l, t, l + w, t + h, 0x16122a, image_alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + h - 2, b.dark, image_alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + h - lip, b.body, image_alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + 8, b.light, image_alpha);
+}
+
+void button::draw_label(canvas& c) const {
+  if (myName.empty()) return;
+  text_style st;
+  st.font = label_font;
+  st.h = halign::center;
+  st.v = valign::middle;
+  st.top = label_top;
+  st.bottom = label_bottom;
+  st.alpha = image_alpha;
+  st.shadow = true;
+  st.line_gap = 0;
+  c.text(x, label_y(), myName, st);
+}
+
+void button::on_draw(canvas& c) {
+  draw_face(c);
+  draw_label(c);
+}
+
+}  // namespace tamsovar

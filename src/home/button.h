@@ -1,0 +1,79 @@
+// The button kit every screen builds on: a face from a face set (grey frame 0, one frame per
+// colour scheme 1 to 4, re-read every frame), a label that may break over lines, and the
+// press / hold / release rules.
+//
+// A button stands at its centre (x, y); its tap box is its face. Kinds override on_tap()
+// for what a tap does and lit() for when the face shows the scheme instead of grey.
+#pragma once
+
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/instance.h"
+
+namespace tamsovar {
+
+// The face sets the interface art provides, with the size each has in logical pixels.
+enum class button_face { wide, square, tab, small };
+
+// How a held finger repeats the action.
+enum class hold_repeat {
+  none,            // one action per press
+  every_tenth,     // the first held frame, then every 10th
+  fast_after_120,  // as every_tenth, and every frame once held longer than 120 frames
+};
+
+// When a press counts: at once, or when the finger lifts over the button.
+enum class tap_on { press, release };
+
+class button : public instance {
+  TAMSOVAR_KIND(button, instance)
+ public:
+  std::string myName;  // the label, line breaks and all
+  hold_repeat repeat = hold_repeat::none;
+  tap_on acts_on = tap_on::press;
+  double hold_count = 0;  // frames held, for repeating buttons
+  // The label's gradient and font.
+  colour label_top = c_white, label_bottom = c_white;
+  font_id label_font = font_id::main;
+
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+  void on_hold() override;
+  void on_release() override;
+  void on_release_anywhere() override { hold_count = 0; }
+  void on_draw(canvas& c) override;
+  std::string label() const override { return myName; }
+  void describe(field_sink& out) const override;
+
+  // Picks the face set and sizes the tap box to it (scaled by image_xscale / image_yscale).
+  void set_face(button_face f);
+  button_face face() const { return face_; }
+  double face_width() const;
+  double face_height() const;
+
+  // What a tap (or a repeat of a hold) does.
+  virtual void on_tap() {}
+  // Scheme face while true, grey face while false.
+  virtual bool lit() const { return true; }
+  // The face frame this frame: the scheme when lit, else grey. A few kinds differ.
+  virtual double face_frame() const;
+  // Whether the action is due in this held frame (after the count was raised).
+  static bool repeat_due(hold_repeat r, double count);
+
+ protected:
+  // Draws the face and the label; kinds that add lines below call it first.
+  void draw_face(canvas& c) const;
+  void draw_label(canvas& c) const;
+  // The label's centre line, over the face above its lip.
+  double label_y() const;
+
+ private:
+  button_face face_ = button_face::wide;
+};
+
+// The sprite name of a face set.
+const char* face_sprite(button_face f);
+
+}  // namespace tamsovar
