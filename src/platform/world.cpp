@@ -6,7 +6,7 @@
 namespace tamsovar {
 
 namespace detail {
-thread_local game* constructing = nullptr;
+game* constructing = nullptr;
 }
 
 void world::adopt(std::unique_ptr<instance> p) {

@@ -17,7 +17,7 @@ class game;
 namespace detail {
 // The game an instance is being constructed for (instances reach the game and the store
 // through references set in their constructor).
-extern thread_local game* constructing;
+extern game* constructing;
 }  // namespace detail
 
 class world {
