@@ -148,6 +148,8 @@ TEST(score_parser, block_level_faults) {
       {"track bgm_x\ninstrument a\npattern p\n a C4\nsong p\n", "needs a tempo"},
       {"sound sfx_x\ninstrument a\n", "plays no notes"},
       {"tempo 120\n", "outside a sound or track"},
+      {"track bgm_x\ntempo 20\nsteps 1\ninstrument a\npattern p\n a C4 - - - - - - - - - - - - - - -\n"
+       "song p p p p p p p p p p\n", "longer than two minutes"},
   };
   for (const row& r : rows) {
     std::vector<asset_error> errors;

@@ -78,6 +78,9 @@ std::optional<double> note_number(std::string_view name) {
 
 double midi_to_hz(double m) { return 440.0 * std::pow(2.0, (m - 69.0) / 12.0); }
 
+// Nothing the game plays is longer; a runaway song would otherwise allocate without bound.
+constexpr double max_seconds = 120;
+
 const char* const command_words[] = {"sound", "track", "loop", "tempo", "steps", "peak", "echo",
                                      "length", "instrument", "pattern", "song", "note", "end", "&"};
 
@@ -173,6 +176,7 @@ class block_parser {
     if (!song_.empty()) compile_song();
     else if (length_ > 0) s_.length = length_;
     if (s_.loop && s_.length <= 0) fail(start_line_, "a looped track needs a song or a length");
+    if (s_.length > max_seconds) fail(start_line_, cat("'", s_.name, "' is longer than two minutes"));
     if (s_.notes.empty() && !failed_) fail(start_line_, cat("'", s_.name, "' plays no notes"));
     if (failed_) return std::nullopt;
     return s_;
