@@ -48,6 +48,13 @@ void ini_store::open(std::string_view filename) {
   parse(text);
 }
 
+void ini_store::open_new(std::string_view filename) {
+  filename_ = std::string(filename);
+  sections_.clear();
+  open_ = true;
+  dirty_ = true;  // an empty file written is still a file replaced
+}
+
 void ini_store::parse(std::string_view text) {
   std::string current;
   size_t pos = 0;

@@ -20,6 +20,9 @@ class ini_store {
 
   // Reads the file if there is one (a missing or unreadable file opens empty).
   void open(std::string_view filename);
+  // Starts the named file empty without reading it: close() replaces the whole file with
+  // what was written since, so nothing of an old or damaged file lingers.
+  void open_new(std::string_view filename);
   // A value that is missing or cannot be read as a finite number gives the default.
   double read_real(std::string_view section, std::string_view key, double def) const;
   std::string read_string(std::string_view section, std::string_view key, std::string_view def) const;
