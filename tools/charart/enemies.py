@@ -146,17 +146,17 @@ def bat(phase, w=22, h=16):
     # wing tip heights per phase: up, mid, down, mid
     tip = {0: -6.5, 1: -1, 2: 4.5, 3: -1}[phase]
     for side in (-1, 1):
-        mat = ("d", "C", "B", "B") if side < 0 else ("C", "B", "B", "A")
+        mat = ("D", "d", "C", "B") if side < 0 else ("d", "C", "B", "B")
         sx = ox + side * 1.5
         p1 = (sx + side * 4.5, cy + tip * 0.6 - 1)
         p2 = (sx + side * 9.5, cy + tip)
         pts = [(sx, cy - 1.5), p1, p2, (sx + side * 7.5, cy + 1.5 + tip * 0.3),
                (sx + side * 5.5, cy + 0.5 + tip * 0.3), (sx + side * 3.5, cy + 2.5 + tip * 0.2), (sx, cy + 2)]
         draw(img, poly(pts), mat, mode="round")
-        img.only_over(line(sx, cy - 1, p2[0], p2[1]), "D" if side < 0 else "d")
+        img.only_over(line(sx, cy - 1, p2[0], p2[1]), "C" if side < 0 else "B")
     # body and head
-    draw(img, ellipse(ox, cy + 1, 2.6, 3.2), "night", mode="round")
-    draw(img, disc(ox - 0.8, cy - 2, 2.4), "night", mode="round")
+    draw(img, ellipse(ox, cy + 1, 2.6, 3.2), ("D", "d", "C", "B"), mode="round")
+    draw(img, disc(ox - 0.8, cy - 2, 2.4), ("D", "d", "C", "B"), mode="round")
     img.set(int(ox) - 3, int(cy) - 5, "C")  # ears
     img.set(int(ox), int(cy) - 5, "C")
     img.set(int(ox) - 3, int(cy) - 2, "a")
@@ -186,17 +186,16 @@ def bee(phase, w=16, h=14):
     draw(img, ellipse(ox + 1.5, cy + wy - 1, 2.4, 2.0 if phase % 2 == 0 else 1.4), ("N", "R", "R", "Q"),
          mode="round", outline="L")
     # abdomen striped, stinger right (facing left)
-    body = ellipse(ox + 1.5, cy + 0.5, 4.0, 3.0)
+    body = ellipse(ox + 1.5, cy + 0.5, 4.6, 3.3)
     draw(img, body, "gold", mode="round")
-    for x in (int(ox) + 1, int(ox) + 3):
-        img.only_over({(x, y) for y in range(h)}, "J")
-    img.only_over({(int(ox) + 1, int(cy) - 2)}, "K")
-    img.set(int(ox) + 6, int(cy) + 1, "A")
-    img.set(int(ox) + 7, int(cy) + 1, "L")
-    # head
-    draw(img, disc(ox - 3, cy, 2.2), "black", mode="round")
+    for x in (int(ox) + 1, int(ox) + 4):
+        img.only_over({(x, y) for y in range(h)}, "S")
+    img.set(int(ox) + 7, int(cy) + 1, "A")
+    # head: dark brown with a big eye
+    draw(img, disc(ox - 3.2, cy, 2.4), ("T", "S", "S", "A"), mode="round")
     img.set(int(ox) - 5, int(cy) - 1, "N")
-    img.set(int(ox) - 4, int(cy) - 1, "a")
+    img.set(int(ox) - 4, int(cy) - 1, "N")
+    img.set(int(ox) - 5, int(cy), "A")
     img.set(int(ox) - 5, int(cy) - 3, "A")  # feeler
     img.set(int(ox) - 6, int(cy) - 4, "A")
     # front wing

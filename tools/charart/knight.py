@@ -55,9 +55,9 @@ def cape(img, sx, sy, wave, length=11, lift=0.0):
 
 def plume(img, x, y, wave):
     """Red horsehair plume on the helmet crest, trailing back and down."""
-    pts = [(x + 1.5, y + 1.5), (x + 0.5, y - 0.6), (x - 2.0, y - 1.2 + wave * 0.2),
-           (x - 4.5, y + 0.2 + wave * 0.6), (x - 6.0, y + 2.8 + wave), (x - 4.0, y + 2.0 + wave * 0.6),
-           (x - 1.5, y + 1.6)]
+    pts = [(x + 2.0, y + 1.5), (x + 1.0, y - 1.4), (x - 2.0, y - 2.2 + wave * 0.2),
+           (x - 5.0, y - 0.6 + wave * 0.6), (x - 7.0, y + 3.0 + wave), (x - 5.5, y + 4.2 + wave),
+           (x - 4.0, y + 2.2 + wave * 0.6), (x - 1.5, y + 1.6)]
     m = poly(pts)
     draw(img, m, ("b", "a", "Z", "Z"), mode="round")
     img.only_over(line(x - 0.5, y - 0.2, x - 3.5, y + 0.4 + wave * 0.4), "b")
@@ -105,7 +105,7 @@ def knight(w, h, ox, oy, p):
     arm(img, bx - 2.5, top + 2, p.get("bup", 100), p.get("bfore", 80), LIMB_B)
     leg(img, bx + 0.8, hip_y, p["fthigh"], p["fshin"], LIMB_F)
     rows(img, int(bx) - 5, top, BODY)
-    plume(img, bx - 0.5, top - 9.5, p.get("plume", 0))
+    plume(img, bx - 0.5, top - 8.4, p.get("plume", 0))
     rows(img, int(bx) - 4, top - 9, HELM)
     # front arm with the sword
     sx, sy = bx + 2.5, top + 2.2
