@@ -73,7 +73,23 @@ def mushroom_sprites(name, cap_mat, spot, poison=False):
 
 
 # ------------------------------------------------------------------ goblin
-def goblin(t, w=22, h=24):
+GOBLIN_HEAD = """
+AA...............
+AHAA.AAAAAA...AA.
+.AHHAAIIHHHAAAGA.
+..AHHIHHHHHHGGA..
+...AIHHHHHHHHGA..
+...AIAAHHHAAHGA..
+.AAIHYAHHHYAHGA..
+AIIHHHHHHHHHGGA..
+AHHHHHHHHHHGGFA..
+.AAHAAAAAAAGFA...
+...AANAAANAFA....
+....AAAAAAAA.....
+"""
+
+
+def goblin(t, w=22, h=26):
     img = Img(w, h)
     ox, oy = w // 2, h
     s, c = math.sin(t), math.cos(t)
@@ -88,43 +104,36 @@ def goblin(t, w=22, h=24):
         ax, ay = polar(kx, ky, 3.3, sh)
         draw(img, capsule(hip[0], hip[1], kx, ky, 1.2) | capsule(kx, ky, ax, ay, 1.1), mat, mode="edge")
         draw(img, capsule(ax - 1.6, ay + 0.2, ax + 0.3, ay, 1.0), "leather", mode="edge")
-    # back arm
-    sh_pt = (ox + 1.5, oy - 13 + bob)
-    hx, hy = polar(sh_pt[0], sh_pt[1], 5, 90 - 40 * s)
-    draw(img, capsule(sh_pt[0], sh_pt[1], hx, hy, 1.1), ("G", "F", "E", "E"), mode="edge")
+    # back arm holding the spiked club raised over the shoulder
+    sh_pt = (ox + 2.5, oy - 12.5 + bob)
+    hx, hy = polar(sh_pt[0], sh_pt[1], 4.0, -20 + 15 * s)
+    tx, ty = polar(hx, hy, 7, -75 + 8 * s)
+    draw(img, capsule(hx, hy, tx, ty, 0.9), "wood", mode="edge")
+    draw(img, ellipse(tx, ty, 2.2, 2.4), "wood", mode="round")
+    img.set(int(tx) + 2, int(ty) - 1, "M")
+    img.set(int(tx) - 1, int(ty) - 3, "M")
+    img.set(int(tx) + 1, int(ty) + 2, "M")
+    draw(img, capsule(sh_pt[0], sh_pt[1], hx, hy, 1.1), ("H", "G", "F", "E"), mode="edge")
     # body: leather tunic
     draw(img, ellipse(ox + 0.5, oy - 10.5 + bob, 4, 4.3), "leather", mode="round")
     img.only_over(line(ox - 3, oy - 8 + bob, ox + 4, oy - 8 + bob), "S")
     img.only_over({(ox - 1, oy - 8 + bob)}, "X")
-    # head: big, with long ears and a long nose, facing left
-    hcx, hcy = ox - 0.5, oy - 17 + bob
-    draw(img, capsule(hcx + 2, hcy - 1, hcx + 8, hcy - 3.5 - 0.5 * c, 1.1), "goblin", mode="edge")  # back ear
-    draw(img, ellipse(hcx, hcy, 4.3, 3.8), "goblin", mode="round")
-    draw(img, capsule(hcx - 2, hcy - 1.5, hcx - 7.5, hcy - 4 - 0.5 * c, 1.1), "goblin", mode="edge")  # front ear
-    # nose and face
-    draw(img, ellipse(hcx - 4.2, hcy + 0.8, 1.6, 1.1), "goblin", mode="round", outline=None)
-    img.set(int(hcx) - 3, int(hcy) - 1, "Y")
-    img.set(int(hcx) - 2, int(hcy) - 1, "A")
-    img.set(int(hcx), int(hcy) - 1, "Y")
-    img.set(int(hcx) + 1, int(hcy) - 1, "A")
-    for x in range(int(hcx) - 3, int(hcx) + 1):
-        img.set(x, int(hcy) + 2, "A")
-    img.set(int(hcx) - 2, int(hcy) + 2, "N")  # a fang
-    # front arm with a spiked club raised
-    fs = (ox - 1.5, oy - 13 + bob)
-    hx, hy = polar(fs[0], fs[1], 4.5, 120 + 40 * s)
-    tx, ty = polar(hx, hy, 7, 235 + 15 * s)
-    draw(img, capsule(hx, hy, tx, ty, 1.0) | disc(tx, ty, 1.9), "wood", mode="round")
-    img.set(int(tx) - 2, int(ty), "M")
-    img.set(int(tx), int(ty) - 2, "M")
+    # head: hand-drawn, pointed ears and a long nose, three-quarters to the left
+    hx, hy = int(ox) - 8, oy - 23 + bob
+    ear = "A" if c > 0 else "."
+    rows(img, hx, hy, GOBLIN_HEAD.replace("e", ear))
+    # front arm reaching forward, clawed
+    fs = (ox - 1.5, oy - 12 + bob)
+    hx, hy = polar(fs[0], fs[1], 4.2, 165 + 12 * s)
     draw(img, capsule(fs[0], fs[1], hx, hy, 1.1), "goblin", mode="edge")
+    draw(img, disc(hx - 0.5, hy, 1.3), "goblin", mode="round")
     img.outline("A")
     return img
 
 
 def goblin_sprites():
-    w, h = 22, 24
-    spr = Sprite("spr_goblin_run", w, h, w // 2, h, bbox=(5, 6, 17, 24), speed=0.25,
+    w, h = 22, 26
+    spr = Sprite("spr_goblin_run", w, h, w // 2, h, bbox=(5, 8, 17, 26), speed=0.25,
                  note="goblin, 6-frame run in place with a club")
     for i in range(6):
         spr.add(goblin(2 * math.pi * i / 6, w, h))
