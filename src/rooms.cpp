@@ -3,6 +3,7 @@
 
 #include "ads/ads.h"
 #include "platform/game.h"
+#include "run/player.h"
 #include "run/start_room.h"
 
 namespace tamsovar {
@@ -11,6 +12,12 @@ const char* const first_room = "rm_start";
 
 void install_game(game& g) {
   g.add_room("rm_start", [](game& gm) { gm.create<start_screen>(0, 0); });
+  // The battle room, entered afresh for every stage. The Knight stands on the ground, left of
+  // where the wave spawns; his creation brings the stage controller.
+  g.add_room("rm_maingame", [](game& gm) {
+    // stub: the scenery (stage_backdrop, stage_backdrop_layer1, stage_decor, stage_ground) is placed here
+    gm.create<player>(140, 560);
+  });
 
   // The game-start sequence.
   g.on_game_start = [](game& gm) {

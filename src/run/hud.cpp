@@ -1,14 +1,215 @@
 #include "run/hud.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/battle_stubs.h"
+#include "run/player.h"
 
 namespace tamsovar {
 
-void hud::on_create() {}
-void hud::on_step() {}
-void hud::on_timer(int n) { (void)n; }
-void hud::on_key_down(std::string_view key) { (void)key; }
-void hud::on_draw_late(canvas& c) { (void)c; }
+namespace {
+
+// Card ids as the collection numbers them.
+constexpr double card_inheritance = 2, card_heartpiece = 3, card_mineshaft = 4, card_orb = 5,
+                 card_evilcreed = 10, card_mastery = 11;
+
+struct area_look {
+  const char* name;
+  int clouds_base, clouds_spread;  // clouds: base + a count below spread (no clouds: 0, 0)
+  int birds;                       // birds: a count below this (none: 0)
+  const char* track;
+};
+
+// The cycle a run walks through, ten stages each.
+constexpr std::array<area_look, 10> areas{{
+    {"Mystic Meadows", 14, 5, 10, "bgm_meadows"},
+    {"Sunset Meadows", 10, 5, 7, "bgm_meadows"},
+    {"Whisper Woods", 16, 5, 4, "bgm_darknight"},
+    {"Grim Graveyard", 15, 5, 0, "bgm_darknight"},
+    {"Deadly Dungeon", 0, 0, 0, "bgm_castle"},
+    {"Cursed Courtyard", 13, 5, 7, "bgm_castle"},
+    {"Ice Cavern", 0, 0, 0, "bgm_cavern"},
+    {"Snowy Peak", 21, 5, 22, "bgm_icedungeon"},
+    {"Deaths Hollow", 0, 0, 0, "bgm_cavern"},
+    {"Dark Lair", 0, 0, 0, "bgm_castle"},
+}};
+
+const area_look* find_area(const std::string& name) {
+  for (auto& a : areas)
+    if (name == a.name) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string next_area(const std::string& area) {
+  for (size_t i = 0; i < areas.size(); ++i)
+    if (area == areas[i].name) return areas[(i + 1) % areas.size()].name;
+  return area;
+}
+
+const char* area_track(const std::string& area) {
+  const area_look* a = find_area(area);
+  return a ? a->track : areas[0].track;
+}
+
+bool card_equipped(const store_record& s, double id) {
+  return near(s.card_slot_1, id) || near(s.card_slot_2, id) || near(s.card_slot_3, id) || near(s.card_slot_4, id);
+}
+
+double run_payout(const store_record& s) {
+  if (s.current_stage <= 1) return 0;
+  const double sum = s.current_stage * 5 + s.level * 10 + std::ceil(s.enemies_killed_run / 3);
+  // 101, not 100: the doubling starts one stage after the hundredth
+  return sum * (1 + std::floor(s.current_stage / 101));
+}
+
+void hud::on_create() {
+  depth = -10000;  // in front of the battlefield
+  // stub: save_game(g) (state/save.h) goes here: every stage start is saved, before it is prepared
+  game_paused = game_over = stage_complete = menu_tab = 0;
+  current_speed = 2;
+  show_fade = 1;
+  show_stage = 3;
+  throw_axe = 180;
+  luck_boost = tmp_crit_boost = tmp_lifesteal_boost = 0;
+  endMessage = round_num(g.random(6));
+  alarm[0] = 240;  // the next tutorial lesson
+  set_area();
+  if (card_equipped(store, card_evilcreed) && store.current_stage > 1) {
+    store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
+    store.gems += store.card_lvl_evilcreed * store.current_stage;
+    store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
+  }
+  // stub: g.create<waveGen>(x, y) goes here once the wave generator lands
+  if (const area_look* a = find_area(store.current_area)) {
+    const int clouds = a->clouds_spread > 0 ? a->clouds_base + g.rng.below(a->clouds_spread) : 0;
+    for (int i = 0; i < clouds; ++i) {
+      const double cx = g.random(2400);
+      stub_stage_clouds(*this, cx, g.random(190));
+    }
+    const int birds = a->birds > 0 ? g.rng.below(a->birds) : 0;
+    for (int i = 0; i < birds; ++i) {
+      const double bx = -g.random(2400);
+      stub_bird(*this, bx, g.random(190));
+    }
+  }
+  // Music runs on without a break through the stages of an area and across areas that
+  // share a track.
+  const char* track = area_track(store.current_area);
+  if (!g.audio.is_playing(track)) {
+    g.audio.stop_all();
+    g.audio.play(track, true);
+  }
+  start_stage_effects();
+}
+
+void hud::start_stage_effects() {
+  const double stage = store.current_stage;
+  if (card_equipped(store, card_inheritance)) store.gold += 5 * store.card_lvl_inheritance + (stage <= 1 ? 25 : 0);
+  if (card_equipped(store, card_heartpiece) && near(stage, 1)) {
+    store.maxhp += round_num(store.maxhp * store.card_lvl_heartpiece * 5 / 100 + 1);
+    store.hp = store.maxhp;
+    store.regen += 0.01 * store.card_lvl_heartpiece;
+  }
+  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) stub_mineshaft(*this, 45, 283);
+  if (card_equipped(store, card_orb))
+    if (player* k = g.instances.first<player>()) stub_weapon_orb(*this, k->x, k->y);
+  if (card_equipped(store, card_mastery) && stage > 1) {
+    store.xp += store.card_lvl_mastery + 9;
+    check_lvl_up();
+  }
+  if (store.perk_lvl_dailygold > 0) store.gold += 50 * store.perk_lvl_dailygold;
+}
+
+void hud::set_area() {
+  const double stage = store.current_stage;
+  if (stage < 11 || !near(std::fmod(stage - 1, 10), 0)) return;
+  store.enemy_base_level += store.tier;
+  store.tier += 1 + std::floor(stage / 101);  // 101, not 100
+  store.current_area = next_area(store.current_area);
+}
+
+void hud::set_gameover() {
+  store.hp = 0;
+  game_paused = 0;
+  game_over = 1;
+  store.total_runs += 1;
+  const double pay = run_payout(store);
+  store.gems_earned_run = pay;  // replaces the gems picked up during the run
+  store.gems += pay;
+  store.gems_earned += pay;
+  g.audio.stop_all();
+  g.audio.play("bgm_gameover", false);
+  stub_btn_home(*this);
+  stub_chest_endgame(*this);
+}
+
+void hud::check_lvl_up() {
+  if (!reached(store.xp, store.next_level)) return;
+  game_paused = 1;
+  stub_show_levelup(*this);
+}
+
+void hud::on_step() {
+  const double speed = store.game_speed;
+  if (show_stage > 0) show_stage -= 0.01 * speed;
+  if (truthy(stage_complete) && !truthy(game_paused) && !leaving_) {
+    show_fade += 0.02 * speed;
+    if (show_fade > 1.5) {
+      leaving_ = true;
+      store.current_stage += 1;
+      store.enemy_base_level += 1;
+      if (store.current_stage > store.best_stage) store.best_stage = store.current_stage;
+      g.room_goto("rm_maingame");
+    }
+  }
+  if (store.hp <= 0 && !truthy(game_over)) set_gameover();
+  if (!truthy(stage_complete) && show_fade > 0) show_fade -= 0.025 * speed;
+  if (!truthy(game_paused)) {
+    for (double* t : {&store.active_focus, &store.active_vampire, &store.active_clover, &store.active_lampoil,
+                      &store.active_slow, &store.active_poison, &store.active_salve})
+      if (*t > 0) *t -= speed;
+    luck_boost = store.active_clover > 0 ? 7 : 0;
+  }
+  if (truthy(store.devMode)) dev_keys();
+}
+
+void hud::dev_keys() {
+  if (g.key_held("G")) {
+    store.gold += 10000;
+    if (store.gold > 1e6) store.gold += 1e5;
+    if (store.gold > 1e8) store.gold += 1e6;
+    if (store.gold > 1e10) store.gold += 1e7;
+  }
+  if (g.key_held("Z")) store.current_stage += 1;
+  if (g.key_held("X"))
+    if (player* k = g.instances.first<player>()) stub_xp_orb(*this, k->x + 8, k->y);
+}
+
+void hud::on_key_down(std::string_view key) {
+  if (truthy(store.devMode) && key == "F") store.bloodmoon = 2;
+}
+
+void hud::on_timer(int n) {
+  if (n == 0) stub_show_tutorial(*this);
+}
+
+// stub: the heads-up display proper replaces this stand-in (stage, health and the fade).
+void hud::on_draw_late(canvas& c) {
+  text_style st;
+  st.shadow = true;
+  c.text(8, 8, "Stage " + number_text(store.current_stage) + "  Health " + number_text(store.hp) + " / " +
+                   number_text(store.maxhp) + "  Gold " + number_text(store.gold),
+         st);
+  if (truthy(game_over)) c.text(8, 28, "Game Over  +" + number_text(store.gems_earned_run) + " gems", st);
+  if (show_fade > 0) c.rect(0, 0, room_width, room_height, c_black, std::min(1.0, show_fade));
+}
+
 void hud::describe(field_sink& out) const {
   out.number("game_paused", game_paused);
   out.number("game_over", game_over);
@@ -24,10 +225,5 @@ void hud::describe(field_sink& out) const {
   out.number("endMessage", endMessage);
   out.number("banner_gap", banner_gap);
 }
-void hud::set_area() {}
-void hud::set_gameover() {}
-void hud::check_lvl_up() {}
-void hud::start_stage_effects() {}
-void hud::dev_keys() {}
 
 }  // namespace tamsovar

@@ -43,6 +43,7 @@ class hud : public instance {
  private:
   void start_stage_effects();
   void dev_keys();
+  bool leaving_ = false;  // the next stage has been asked for
 };
 
 // The area that follows `area` in the cycle; a name not in the cycle stays as it is.

@@ -1,22 +1,234 @@
 #include "run/player.h"
 
+#include <cmath>
+
+#include "battlefield/default_enemy.h"
 #include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/battle_stubs.h"
+#include "run/hud.h"
 
 namespace tamsovar {
 
-void player::on_create() {}
-void player::on_step() {}
-void player::on_timer(int n) { (void)n; }
-void player::on_animation_end() {}
-void player::on_draw(canvas& c) { draw_self(c); }
+namespace {
+
+constexpr double card_rage = 7, card_axes = 9;
+constexpr double challenge_healer = 5;
+
+// The guardians in the order they charge and are summoned.
+struct guardian_row {
+  const char* name;
+  double store_record::*level;
+  double store_record::*ready;
+  double store_record::*readytime;
+  double summon_y;
+  void (*summon)(instance&, double, double);
+};
+constexpr guardian_row guardians[] = {
+    {"Shiva", &store_record::guardian_shiva_lvl, &store_record::shiva_ready, &store_record::shiva_readytime, 100,
+     stub_guardian_shiva},
+    {"Phoenix", &store_record::guardian_phoenix_lvl, &store_record::phoenix_ready, &store_record::phoenix_readytime,
+     100, stub_guardian_phoenix},
+    {"Ifrit", &store_record::guardian_ifrit_lvl, &store_record::ifrit_ready, &store_record::ifrit_readytime, 100,
+     stub_guardian_ifrit},
+    {"Titan", &store_record::guardian_titan_lvl, &store_record::titan_ready, &store_record::titan_readytime, 232,
+     stub_guardian_titan},
+    {"Djinn", &store_record::guardian_djinn_lvl, &store_record::djinn_ready, &store_record::djinn_readytime, 232,
+     stub_guardian_djinn},
+    {"Bahamut", &store_record::guardian_bahamut_lvl, &store_record::bahamut_ready,
+     &store_record::bahamut_readytime, 200, stub_guardian_bahamut},
+};
+
+bool challenge_active(const store_record& s, double id) {
+  return near(s.challenge_a, id) || near(s.challenge_b, id) || near(s.challenge_c, id);
+}
+
+// Distance between two boxes: 0 when they overlap.
+double box_gap(const instance& a, const instance& b) {
+  double al, at, ar, ab, bl, bt, br, bb;
+  if (!a.bbox(al, at, ar, ab) || !b.bbox(bl, bt, br, bb)) return std::hypot(a.x - b.x, a.y - b.y);
+  const double dx = std::max({0.0, bl - ar, al - br});
+  const double dy = std::max({0.0, bt - ab, at - bb});
+  return std::hypot(dx, dy);
+}
+
+}  // namespace
+
+void player::on_create() {
+  hud_ = g.create<hud>(x, y);  // the stage controller first, before his own state
+  mode = "run";
+  attack_buffer = 0;
+  attack_range = 70;
+  hit_check = 0;
+  damaged = 0;
+  depth = -10;
+  set_sprite("spr_player_run");
+  alarm[0] = std::ceil(60 / store.game_speed);
+  g.create<player_sword>(x, y)->knight = this;
+}
+
+bool player::swinging() const { return mode == "attack" && !truthy(hit_check); }
+
+void player::on_step() {
+  const double gs = store.game_speed;
+  image_speed = gs;  // his animations follow the game speed, so a swing lasts the same game time
+  if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused)) return;
+  attack_buffer += store.attack_speed * gs;
+  if (store.active_slow > 0) attack_buffer -= store.attack_speed * gs / 2;
+  if (mode != "attack") mode = "run";
+  if (auto* e = g.instances.nearest<default_enemy>(x, y); e && mode != "attack" && box_gap(*this, *e) < attack_range)
+    mode = "battle";
+  if (mode == "run") {
+    hud_->current_speed = 2;
+    set_sprite("spr_player_run");
+    if (!stub_kickdust_exists(*this) && g.random(10) < 2) stub_effect_kickdust(*this, x - 8, y);
+  } else if (mode == "battle") {
+    hud_->current_speed = 0;
+    set_sprite("spr_player_idle");
+    if (reached(attack_buffer, store.attack_buffer_cap)) {
+      mode = "attack";
+      set_sprite("spr_player_attack");
+      image_index = 0;
+      attack_buffer = 0;
+      g.audio.play("sfx_slash");
+    }
+  }
+  if (attack_buffer > store.attack_buffer_cap) attack_buffer = store.attack_buffer_cap;
+  if (damaged > 0) damaged -= gs;
+  if (store.hp > store.maxhp) store.hp = store.maxhp;
+  if (card_equipped(store, card_axes)) {
+    hud_->throw_axe -= gs;
+    if (hud_->throw_axe <= 0) {
+      hud_->throw_axe = 180;
+      stub_attack_player_axe(*this, x, y - 8);
+    }
+  }
+  if (truthy(hud_->stage_complete)) x += 2 * gs;
+}
+
+void player::on_animation_end() {
+  if (mode != "attack") return;
+  mode = "battle";
+  set_sprite("spr_player_idle");
+  hit_check = 0;
+}
+
+void player::hit(default_enemy& e) {
+  if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused) || !swinging() || e.damaged > 0) return;
+  hud_->tmp_crit_boost = store.active_focus > 0 ? 15 : 0;
+  const double crit_roll = g.random(100);
+  if (store.critical_chance + hud_->tmp_crit_boost >= crit_roll && e.shield <= 0) {
+    const double dmg = store.attack_damage * store.critical_multiplier;
+    e.hp -= dmg;
+    stub_show_criticalhit(e, e.x, e.y - e.sprite_height());
+    stub_show_damage(e, e.x, e.y - e.sprite_height(), dmg);
+    e.damaged = 10;
+    stub_challenge_headshot_king(*this);
+    stub_check_critgold(*this);
+  } else {
+    e.damaged = 10;
+    if (e.shield <= 0) {
+      e.hp -= store.attack_damage;
+      stub_show_damage(e, e.x, e.y - e.sprite_height(), store.attack_damage);
+    } else {
+      e.shield -= 1;  // a shield point takes the whole blow
+      stub_show_damage(e, e.x, e.y - e.sprite_height(), 0);
+    }
+  }
+  hit_check = 1;
+  g.audio.play("sfx_enemy_hit");
+  stub_effect_blood_hit(*this, e.x, y - sprite_height() / 2);
+  hud_->tmp_lifesteal_boost = store.active_vampire > 0 ? 15 : 0;
+  if (store.lifesteal_chance + hud_->tmp_lifesteal_boost >= g.random(100)) {
+    store.hp = std::min(store.hp + store.lifesteal_amount, store.maxhp);
+    stub_show_heal_player(*this, x, y - sprite_height(), store.lifesteal_amount);
+    stub_show_lifesteal(*this, x, y - sprite_height());
+    stub_challenge_bloodthirst(*this);
+  }
+  if (store.perk_lvl_frostblade > 0 && 10 * store.perk_lvl_frostblade > g.random(100) && !truthy(e.boss))
+    e.frozen = 180;
+  if (card_equipped(store, card_rage)) {
+    store.fury += 5;
+    if (reached(store.fury, 100)) {
+      store.fury = 0;
+      stub_attack_player_fury(*this, x, y);
+    }
+  }
+}
+
+void player::on_timer(int n) {
+  if (n != 0) return;
+  alarm[0] = round_num(60 / store.game_speed);  // about one tick per second of game time
+  if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused)) return;
+  regen_tick();
+}
+
+void player::regen_tick() {
+  store.hp += store.regen;
+  if (store.active_salve > 0) store.hp += round_num(store.regen * 0.3);
+  if (challenge_active(store, challenge_healer) && store.goal_healer < 40 + 10 * store.lvl_healer)
+    store.goal_healer += store.regen;
+  if (store.active_poison > 0) {
+    const double d = std::ceil(store.hp / 100);
+    stub_show_damage(*this, x, y - sprite_height(), d);
+    store.hp -= d;
+  }
+  tmp_guardian_boost = store.active_lampoil > 0 ? 2 : 0;
+  charge_guardians();
+  if (truthy(store.auto_guardian)) auto_summon();
+}
+
+void player::charge_guardians() {
+  for (const auto& gr : guardians)
+    if (store.*gr.level > 0 && store.*gr.ready < store.*gr.readytime) store.*gr.ready += 1 + tmp_guardian_boost;
+}
+
+void player::auto_summon() {
+  if (stub_guardian_on_field(*this)) return;
+  const bool busy = g.instances.count<default_enemy>() > 2 || near(std::fmod(store.current_stage, 10), 0);
+  if (!busy) return;
+  for (const auto& gr : guardians) {
+    if (!reached(store.*gr.ready, store.*gr.readytime)) continue;
+    if (gr.summon == stub_guardian_phoenix && !(store.hp < 0.95 * store.maxhp)) continue;
+    store.*gr.ready = 0;
+    gr.summon(*this, -100, gr.summon_y);
+    stub_log_rotate(0x00ff00, std::string("Summoned ") + gr.name);
+    return;  // a new guardian is on the field at once: one summon per tick
+  }
+}
+
+void player::on_draw(canvas& c) {
+  draw_self(c);
+  if (damaged > 0)  // the hurt flash
+    c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, 0xff0000, 1);
+}
+
 void player::describe(field_sink& out) const {
   out.text("mode", mode);
   out.number("attack_buffer", attack_buffer);
+  out.number("attack_range", attack_range);
   out.number("hit_check", hit_check);
   out.number("damaged", damaged);
+  out.number("tmp_guardian_boost", tmp_guardian_boost);
 }
-void player::hit(default_enemy& enemy) { (void)enemy; }
-void player::regen_tick() {}
-hud* player::controller() { return nullptr; }
+
+void player_sword::on_create() {
+  set_mask(player::sword_l, player::sword_t, player::sword_r, player::sword_b);
+  visible = false;
+}
+
+void player_sword::on_step() {
+  if (knight) x = knight->x, y = knight->y;
+}
+
+std::span<const kind_info* const> player_sword::touch_kinds() const {
+  static const kind_info* const kinds[] = {&default_enemy::kind_def};
+  if (knight && knight->swinging()) return kinds;
+  return {};
+}
+
+void player_sword::on_touch(instance& other) {
+  if (knight) knight->hit(static_cast<default_enemy&>(other));
+}
 
 }  // namespace tamsovar

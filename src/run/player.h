@@ -32,12 +32,29 @@ class player : public instance {
 
   // The hit sequence of a swing on one enemy (the sword's touch calls it).
   void hit(default_enemy& enemy);
-  // Where the sword reaches during a swing, relative to his feet.
-  static constexpr double sword_l = -10, sword_t = -80, sword_r = 84, sword_b = 0;
+  // Where the sword reaches during a swing, relative to his feet: past the stop distance,
+  // and up to the fliers.
+  static constexpr double sword_l = -10, sword_t = -110, sword_r = 84, sword_b = 0;
 
  private:
   void regen_tick();
-  hud* controller();
+  void charge_guardians();
+  void auto_summon();
+  bool swinging() const;
+  hud* hud_ = nullptr;
+  friend class player_sword;
+};
+
+// The reach of the Knight's swing: follows him and touches enemies only while a swing that
+// has not hit yet is playing, so the crowd is not searched between swings.
+class player_sword : public instance {
+  TAMSOVAR_KIND(player_sword, instance)
+ public:
+  player* knight = nullptr;
+  void on_create() override;
+  void on_step() override;
+  std::span<const kind_info* const> touch_kinds() const override;
+  void on_touch(instance& other) override;
 };
 
 }  // namespace tamsovar

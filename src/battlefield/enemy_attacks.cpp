@@ -1,0 +1,108 @@
+#include "battlefield/enemy_attacks.h"
+
+#include <cmath>
+
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/battle_stubs.h"
+#include "run/hud.h"
+#include "run/player.h"
+
+namespace tamsovar {
+
+namespace {
+// Collision boxes, relative to the object's position: the slash covers the Knight's body
+// where it appears; a projectile is a small ball around its centre.
+constexpr double slash_l = -16, slash_t = -52, slash_r = 16, slash_b = -4;
+constexpr double ball = 7;
+constexpr double homing_step = 8;
+// Stands in for the slash animation while its sprite is missing: about half a second.
+constexpr double slash_stand_in_frames = 30;
+}  // namespace
+
+std::span<const kind_info* const> enemy_hit::touch_kinds() const {
+  static const kind_info* const kinds[] = {&player::kind_def};
+  return kinds;
+}
+
+void enemy_hit::on_touch(instance& other) {
+  auto& knight = static_cast<player&>(other);
+  const hud* h = g.instances.first<hud>();
+  if (!h || truthy(h->game_over) || truthy(h->game_paused)) return;
+  if (!truthy(dodged) && g.rng.chance(store.dodge_chance)) {
+    dodged = 1;
+    stub_show_status(*this, knight.x - 40, knight.y - knight.sprite_height(), "Dodged");
+    return;
+  }
+  if (knight.damaged <= 0 && !truthy(check_hit) && !truthy(dodged)) {
+    knight.damaged = hurt_window();
+    const double damage = attack_damage - attack_damage * store.defense / 100;
+    store.hp -= damage;  // no rounding, no minimum
+    check_hit = 1;
+    on_hit();
+    g.audio.play("sfx_playerhit");
+    stub_show_damage_player(*this, knight.x - 10, knight.y - knight.sprite_height(), damage);
+  }
+  if (used_up_by_contact()) remove();
+}
+
+void enemy_hit::describe(field_sink& out) const {
+  out.number("attack_damage", attack_damage);
+  out.number("dodged", dodged);
+  out.number("check_hit", check_hit);
+}
+
+void enemy_hit_medium::on_create() {
+  set_mask(slash_l, slash_t, slash_r, slash_b);
+  depth = -50;
+  speed_ = store.game_speed;
+  set_sprite("spr_enemy_hit_medium");
+  image_speed = speed_;
+  if (!sprite_index) alarm[1] = std::ceil(slash_stand_in_frames / speed_);  // stub: until the slash art lands
+}
+
+void enemy_hit_medium::on_step() { x += speed_; }
+
+void enemy_hit_medium::on_timer(int n) {
+  if (n == 0 || n == 1) remove();
+}
+
+void enemy_hit_medium::on_hit() { alarm[0] = 120; }
+
+void enemy_hit_medium::on_draw(canvas& c) {
+  if (sprite_index) return draw_self(c);
+  c.disc(x, y - 28, 14, 0xffffff, 0xd95763, 0.6);  // stub: stand-in look until the slash art lands
+}
+
+void enemy_hit_projectile::on_create() {
+  set_mask(-ball, -ball, ball, ball);
+  depth = -50;
+  set_sprite(sprite_name());
+}
+
+void enemy_hit_projectile::on_step() {
+  // Homing runs whatever the pause and the game speed: paused projectiles hover at him.
+  x -= 0.5;
+  const player* k = g.instances.first<player>();
+  if (!k) return;
+  double l, t, r, b, kl, kt, kr, kb;
+  bbox(l, t, r, b);
+  if (k->bbox(kl, kt, kr, kb) && l < kr && kl < r && t < kb && kt < b) return;
+  const double dx = k->x - x, dy = k->y - y, d = std::hypot(dx, dy);
+  if (d <= homing_step) {
+    x = k->x, y = k->y;
+  } else {
+    x += dx / d * homing_step;
+    y += dy / d * homing_step;
+  }
+}
+
+void enemy_hit_projectile::on_draw(canvas& c) {
+  if (sprite_index) return draw_self(c);
+  c.disc(x, y, ball, stand_in_colour(), 0x222034, 1);  // stub: stand-in look until the projectile art lands
+}
+
+void enemy_hit_slow::on_hit() { store.active_slow = 300; }
+void enemy_hit_poison::on_hit() { store.active_poison = 300; }
+
+}  // namespace tamsovar

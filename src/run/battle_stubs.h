@@ -1,0 +1,52 @@
+// Stand-ins for what the battle room calls in pieces still being built. Each line is a stub
+// named as one: when the real kind or operation lands, its call sites switch to it and the
+// line goes.
+#pragma once
+
+#include <string_view>
+
+#include "platform/canvas.h"
+
+namespace tamsovar {
+
+class instance;
+class hud;
+
+// Popups, floating numbers and effects.
+inline void stub_show_status(instance&, double, double, std::string_view) {}        // stub: show_status
+inline void stub_show_damage(instance&, double, double, double) {}                  // stub: show_damage
+inline void stub_show_damage_player(instance&, double, double, double) {}           // stub: show_damage_player
+inline void stub_show_heal_player(instance&, double, double, double) {}             // stub: show_heal_player
+inline void stub_show_criticalhit(instance&, double, double) {}                     // stub: show_criticalhit
+inline void stub_show_lifesteal(instance&, double, double) {}                       // stub: show_lifesteal
+inline void stub_effect_blood_hit(instance&, double, double) {}                     // stub: effect_blood_hit
+inline bool stub_kickdust_exists(instance&) { return true; }                        // stub: effect_kickdust (none made yet)
+inline void stub_effect_kickdust(instance&, double, double) {}                      // stub: effect_kickdust
+inline void stub_stage_clouds(instance&, double, double) {}                         // stub: stage_clouds
+inline void stub_bird(instance&, double, double) {}                                 // stub: bird
+inline void stub_show_tutorial(instance&) {}                                        // stub: show_tutorial
+inline void stub_log_rotate(colour, std::string_view) {}                            // stub: log_rotate
+// The game-over panel's Home button and reward chest.
+inline void stub_btn_home(instance&) {}                                             // stub: btn_home
+inline void stub_chest_endgame(instance&) {}                                        // stub: chest_endgame
+// Drops and run progression.
+inline void stub_xp_orb(instance&, double, double) {}                               // stub: xp_orb
+inline void stub_show_levelup(hud&) {}                                              // stub: show_levelup
+inline void stub_challenge_headshot_king(instance&) {}                              // stub: challenge_headshot_king
+inline void stub_challenge_bloodthirst(instance&) {}                                // stub: challenge_bloodthirst
+// Card weapons.
+inline void stub_mineshaft(instance&, double, double) {}                            // stub: mineshaft
+inline void stub_weapon_orb(instance&, double, double) {}                           // stub: weapon_orb
+inline void stub_attack_player_axe(instance&, double, double) {}                    // stub: attack_player_axe
+inline void stub_attack_player_fury(instance&, double, double) {}                   // stub: attack_player_fury
+inline void stub_check_critgold(instance&) {}                                       // stub: check_critgold
+// Guardians: none on the field until they exist; summoning makes nothing.
+inline bool stub_guardian_on_field(instance&) { return false; }                     // stub: default_guardian
+inline void stub_guardian_shiva(instance&, double, double) {}                       // stub: guardian_shiva
+inline void stub_guardian_phoenix(instance&, double, double) {}                     // stub: guardian_phoenix
+inline void stub_guardian_ifrit(instance&, double, double) {}                       // stub: guardian_ifrit
+inline void stub_guardian_titan(instance&, double, double) {}                       // stub: guardian_titan
+inline void stub_guardian_djinn(instance&, double, double) {}                       // stub: guardian_djinn
+inline void stub_guardian_bahamut(instance&, double, double) {}                     // stub: guardian_bahamut
+
+}  // namespace tamsovar

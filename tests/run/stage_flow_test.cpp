@@ -1,0 +1,154 @@
+// The stage controller: area cycle and enemy strength, stage clear to the next stage, the
+// game over and its payout, timed items, the stage music.
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+
+namespace tamsovar::testing {
+namespace {
+
+TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
+  battle b;
+  struct mark {
+    double stage, base_level, tier;
+    const char* area;
+  };
+  const mark marks[] = {
+      {2, 1, 3, "Mystic Meadows"},   {10, 9, 3, "Mystic Meadows"}, {11, 13, 4, "Sunset Meadows"},
+      {21, 27, 5, "Whisper Woods"},  {91, 153, 12, "Dark Lair"},   {100, 162, 12, "Dark Lair"},
+      {101, 175, 14, "Mystic Meadows"}, {111, 199, 16, "Sunset Meadows"},
+  };
+  for (const auto& m : marks) {
+    while (b->store.current_stage < m.stage) b.clear_stage();
+    SCOPED_TRACE(m.stage);
+    EXPECT_EQ(b->store.current_stage, m.stage);
+    EXPECT_EQ(b->store.enemy_base_level, m.base_level);
+    EXPECT_EQ(b->store.tier, m.tier);
+    EXPECT_EQ(b->store.current_area, m.area);
+  }
+  EXPECT_EQ(b->store.best_stage, 111);
+}
+
+TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
+  battle b;
+  hud* first = &b.controller();
+  const auto first_id = first->id;
+  b.run(60);
+  EXPECT_LE(first->show_fade, 0);  // faded in within 40 frames
+  first->stage_complete = 1;
+  first->game_paused = 1;  // a paused stage does not fade out
+  b.run(100);
+  EXPECT_EQ(b->store.current_stage, 1);
+  first->game_paused = 0;
+  int frames = 0;
+  while (b->store.current_stage == 1 && frames < 200) b->frame(), ++frames;
+  EXPECT_NEAR(frames, 76, 1);  // above 1.5 at 0.02 a frame
+  EXPECT_EQ(b->store.current_stage, 2);
+  EXPECT_NE(b.controller().id, first_id);
+  EXPECT_EQ(b->instances.count<hud>(), 1);
+  EXPECT_EQ(b->instances.count<player>(), 1);
+  EXPECT_EQ(b.knight().mode, "run");
+  EXPECT_EQ(b.controller().show_fade, 1);
+}
+
+TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
+  struct run_end {
+    double stage, level, kills, gems;
+  };
+  const run_end cases[] = {
+      {25, 12, 130, 289},                 // 125 + 120 + 44
+      {101, 20, 300, 2 * 805},            // doubled from stage 101
+      {100, 1, 0, 510},                   // still single at stage 100
+      {1, 9, 500, 0},                     // stage 1 pays nothing
+      {202, 1, 1, 3 * (1010 + 10 + 1)},   // tripled from 202
+  };
+  for (const auto& c : cases) {
+    battle b;
+    auto& s = b->store;
+    s.current_stage = c.stage, s.level = c.level, s.enemies_killed_run = c.kills;
+    s.gems = 7, s.gems_earned = 100, s.gems_earned_run = 3;
+    b.controller().game_paused = 1;
+    s.hp = -0.5;
+    b->frame();
+    SCOPED_TRACE(c.stage);
+    const double expected = c.gems;
+    EXPECT_EQ(b.controller().game_over, 1);
+    EXPECT_EQ(b.controller().game_paused, 0);
+    EXPECT_EQ(s.hp, 0);
+    EXPECT_EQ(s.total_runs, 1);
+    EXPECT_EQ(s.gems_earned_run, expected);
+    EXPECT_EQ(s.gems, 7 + expected);
+    EXPECT_EQ(s.gems_earned, 100 + expected);
+    EXPECT_TRUE(b.platform.audio.is_playing("bgm_gameover"));
+    b.run(10);
+    EXPECT_EQ(s.total_runs, 1);  // the end is final
+  }
+}
+
+TEST(StageFlow, TimedItemsRunDownByGameSpeedWhileUnpaused) {
+  battle b;
+  auto& s = b->store;
+  s.game_speed = 1.25;
+  s.active_clover = 1;  // one frame left at 1.25 ends in this frame
+  s.active_poison = 300;
+  b->frame();
+  EXPECT_EQ(b.controller().luck_boost, 0);
+  EXPECT_DOUBLE_EQ(s.active_poison, 298.75);
+  s.active_clover = 10;
+  b->frame();
+  EXPECT_EQ(b.controller().luck_boost, 7);
+  b.controller().game_paused = 1;
+  b.run(5);
+  EXPECT_DOUBLE_EQ(s.active_clover, 8.75);
+  EXPECT_EQ(s.active_lures, 0);
+}
+
+TEST(StageFlow, AreaMusicCarriesOnThroughItsStages) {
+  battle b;
+  auto& audio = b.platform.audio;
+  EXPECT_TRUE(audio.is_playing("bgm_meadows"));
+  EXPECT_EQ(audio.count("bgm_meadows"), 1);
+  while (b->store.current_stage < 11) b.clear_stage();
+  EXPECT_EQ(audio.count("bgm_meadows"), 1);  // Sunset Meadows shares the track
+  while (b->store.current_stage < 21) b.clear_stage();
+  EXPECT_TRUE(audio.is_playing("bgm_darknight"));
+  EXPECT_FALSE(audio.is_playing("bgm_meadows"));
+}
+
+TEST(StageFlow, StageStartCardsAndPerks) {
+  struct start {
+    double card, card_level, stage;
+    double gold, maxhp, xp;
+  };
+  const start cases[] = {
+      {2, 3, 1, 40, 25, 0},   // inheritance at stage 1
+      {2, 3, 4, 15, 25, 0},   // and later
+      {3, 2, 1, 0, 29, 0},    // heart piece: 25 + round(3.5)
+      {3, 2, 2, 0, 25, 0},    // only at stage 1
+      {11, 1, 3, 0, 25, 10},  // mastery
+  };
+  for (const auto& c : cases) {
+    testing::test_game tg;
+    install_game(*tg);
+    tg->store.card_slot_3 = c.card;
+    tg->store.current_stage = c.stage;
+    tg->store.card_lvl_inheritance = tg->store.card_lvl_heartpiece = tg->store.card_lvl_mastery = c.card_level;
+    tg->start("rm_maingame");
+    SCOPED_TRACE(c.card);
+    EXPECT_EQ(tg->store.gold, c.gold);
+    EXPECT_EQ(tg->store.maxhp, c.maxhp);
+    EXPECT_EQ(tg->store.hp, c.maxhp);
+    EXPECT_EQ(tg->store.xp, c.xp);
+  }
+  testing::test_game tg;
+  install_game(*tg);
+  tg->store.card_slot_1 = 10, tg->store.card_lvl_evilcreed = 20, tg->store.current_stage = 40;
+  tg->store.perk_lvl_dailygold = 2;
+  tg->start("rm_maingame");
+  EXPECT_EQ(tg->store.gems, 800);
+  EXPECT_EQ(tg->store.enemy_base_level, 2);
+  EXPECT_EQ(tg->store.gold, 100);
+}
+
+}  // namespace
+}  // namespace tamsovar::testing
