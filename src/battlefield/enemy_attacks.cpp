@@ -16,8 +16,8 @@ namespace {
 constexpr double slash_l = -16, slash_t = -52, slash_r = 16, slash_b = -4;
 constexpr double ball = 7;
 constexpr double homing_step = 8;
-// Stands in for the slash animation while its sprite is missing: about half a second.
-constexpr double slash_stand_in_frames = 30;
+// The slash sprite is centred; it is drawn at the Knight's middle, not at his feet.
+constexpr double slash_draw_lift = 28;
 }  // namespace
 
 std::span<const kind_info* const> enemy_hit::touch_kinds() const {
@@ -56,22 +56,21 @@ void enemy_hit_medium::on_create() {
   set_mask(slash_l, slash_t, slash_r, slash_b);
   depth = -50;
   speed_ = store.game_speed;
-  set_sprite("spr_enemy_hit_medium");
+  set_sprite("spr_enemy_slash");
   image_speed = speed_;
-  if (!sprite_index) alarm[1] = std::ceil(slash_stand_in_frames / speed_);  // stub: until the slash art lands
 }
 
 void enemy_hit_medium::on_step() { x += speed_; }
 
 void enemy_hit_medium::on_timer(int n) {
-  if (n == 0 || n == 1) remove();
+  if (n == 0) remove();
 }
 
 void enemy_hit_medium::on_hit() { alarm[0] = 120; }
 
 void enemy_hit_medium::on_draw(canvas& c) {
-  if (sprite_index) return draw_self(c);
-  c.disc(x, y - 28, 14, 0xffffff, 0xd95763, 0.6);  // stub: stand-in look until the slash art lands
+  c.sprite(sprite_index, image_index, x, y - slash_draw_lift, image_xscale, image_yscale, image_angle, image_blend,
+           image_alpha);
 }
 
 void enemy_hit_projectile::on_create() {
@@ -79,6 +78,7 @@ void enemy_hit_projectile::on_create() {
   depth = -50;
   set_sprite(sprite_name());
 }
+
 
 void enemy_hit_projectile::on_step() {
   // Homing runs whatever the pause and the game speed: paused projectiles hover at him.
@@ -95,11 +95,6 @@ void enemy_hit_projectile::on_step() {
     x += dx / d * homing_step;
     y += dy / d * homing_step;
   }
-}
-
-void enemy_hit_projectile::on_draw(canvas& c) {
-  if (sprite_index) return draw_self(c);
-  c.disc(x, y, ball, stand_in_colour(), 0x222034, 1);  // stub: stand-in look until the projectile art lands
 }
 
 void enemy_hit_slow::on_hit() { store.active_slow = 300; }

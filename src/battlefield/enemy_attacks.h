@@ -57,20 +57,17 @@ class enemy_hit_projectile : public enemy_hit {
  public:
   void on_create() override;
   void on_step() override;
-  void on_draw(canvas& c) override;
 
  protected:
   double hurt_window() const override { return 20; }
   bool used_up_by_contact() const override { return true; }
   virtual const char* sprite_name() const = 0;
-  virtual colour stand_in_colour() const = 0;
 };
 
 class enemy_hit_flying : public enemy_hit_projectile {
   TAMSOVAR_KIND(enemy_hit_flying, enemy_hit_projectile)
  protected:
-  const char* sprite_name() const override { return "spr_enemy_hit_flying"; }
-  colour stand_in_colour() const override { return 0xe0e0e0; }
+  const char* sprite_name() const override { return "spr_fireball"; }
 };
 
 // Leaves the Knight swinging at half rate for 300 frames.
@@ -78,8 +75,7 @@ class enemy_hit_slow : public enemy_hit_projectile {
   TAMSOVAR_KIND(enemy_hit_slow, enemy_hit_projectile)
  protected:
   void on_hit() override;
-  const char* sprite_name() const override { return "spr_enemy_hit_slow"; }
-  colour stand_in_colour() const override { return 0x5fcde4; }
+  const char* sprite_name() const override { return "spr_projectile_slow"; }
 };
 
 // Leaves the Knight poisoned for 300 frames.
@@ -87,8 +83,7 @@ class enemy_hit_poison : public enemy_hit_projectile {
   TAMSOVAR_KIND(enemy_hit_poison, enemy_hit_projectile)
  protected:
   void on_hit() override;
-  const char* sprite_name() const override { return "spr_enemy_hit_poison"; }
-  colour stand_in_colour() const override { return 0x6abe30; }
+  const char* sprite_name() const override { return "spr_projectile_poison"; }
 };
 
 }  // namespace tamsovar

@@ -63,6 +63,8 @@ void player::on_create() {
   damaged = 0;
   depth = -10;
   set_sprite("spr_player_run");
+  // His body, whatever the pose: the swing's reach is the sword's, not his.
+  set_mask(body_l, body_t, body_r, body_b);
   alarm[0] = std::ceil(60 / store.game_speed);
   g.create<player_sword>(x, y)->knight = this;
 }

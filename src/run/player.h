@@ -32,6 +32,8 @@ class player : public instance {
 
   // The hit sequence of a swing on one enemy (the sword's touch calls it).
   void hit(default_enemy& enemy);
+  // His body box, relative to his feet.
+  static constexpr double body_l = -10, body_t = -48, body_r = 10, body_b = 0;
   // Where the sword reaches during a swing, relative to his feet: past the stop distance,
   // and up to the fliers.
   static constexpr double sword_l = -10, sword_t = -110, sword_r = 84, sword_b = 0;
