@@ -230,15 +230,15 @@ def spider(phase, w=24, h=14):
     bcy = oy - 6 - (1 if phase % 2 else 0)
     # legs: four per side; alternate pairs lift
     for i in range(4):
-        for side, mat in ((1, ("d", "C", "B", "B")), (-1, ("D", "d", "C", "B"))):
+        for side, mat in ((1, ("C", "C", "C", "C")), (-1, ("d", "d", "d", "d"))):
             lift = 1.5 if (i + phase) % 2 == 0 else 0
             root = (ox - 1 + i * 1.3 + (0 if side > 0 else 0.5), bcy + 0.5)
             spread = (-6.5 + i * 4.2)
             knee = (root[0] + spread * 0.75, bcy - 3.5 - lift + (i % 2) * 0.8)
             foot = (root[0] + spread * 1.1 + (1 if side > 0 else 0), oy - 1 - lift * 0.6)
             draw(img, capsule(root[0], root[1], knee[0], knee[1], 0.7) |
-                 capsule(knee[0], knee[1], foot[0], foot[1], 0.6), mat, mode="edge",
-                 outline="A")
+                 capsule(knee[0], knee[1], foot[0], foot[1], 0.6), mat, mode="flat",
+                 outline=None)
     # abdomen (behind, right) and head (left)
     draw(img, ellipse(ox + 3.5, bcy - 1.5, 5.0, 4.0), "purple", mode="round")
     rows(img, int(ox) + 2, int(bcy) - 3, """
