@@ -1,0 +1,239 @@
+#include "battlefield/scenery.h"
+
+#include <cmath>
+
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/hud.h"
+
+namespace tamsovar {
+
+namespace {
+
+// Layers stack from the far sky to the ground strip; the Knight and enemies stand at 0.
+constexpr double depth_backdrop = 1000, depth_layer = 900, depth_clouds = 800, depth_bird = 700,
+                 depth_decor = 600, depth_ground = 500;
+
+const area_scenery areas[] = {
+    {"Mystic Meadows", 0, 1, true, 0, 0, 0.25, 1, "spr_decor_forest", 0},
+    {"Sunset Meadows", 1, 1, true, 1, 0, 0.25, 1, "spr_decor_forest", 0},
+    {"Whisper Woods", 2, 1, true, 2, 20, 0.25, 1, "spr_decor_deadforest", 1},
+    {"Grim Graveyard", 3, 1, true, 2, 0, 0.25, 1, "spr_decor_deadforest", 1},
+    {"Deadly Dungeon", 4, 1, true, 3, 174, 0.75, 1.25, "spr_decor_castle", 2},
+    {"Cursed Courtyard", 4, 1, true, 2, 0, 0.25, 1, "spr_decor_castle", 1},
+    {"Ice Cavern", 5, 1, true, 4, 174, 0.75, 1.25, "spr_decor_cave", 4},
+    {"Snowy Peak", 6, 1, true, 5, 60, 0.25, 1, "spr_decor_deadforest", 4},
+    {"Deaths Hollow", 8, 1, true, 4, 174, 0.75, 1.25, "spr_decor_cave", 3},
+    {"Dark Lair", 9, 0.77, false, 0, 0, 0.25, 1, "spr_decor_castle", 2},
+};
+
+double random_frame(game& g, const instance& i) {
+  return i.sprite_index ? std::floor(g.random(i.sprite_index->frame_count())) : 0;
+}
+
+bool overlaps(double l1, double t1, double r1, double b1, double l2, double t2, double r2, double b2) {
+  return l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
+}
+
+}  // namespace
+
+const area_scenery& scenery_of(std::string_view area) {
+  for (const auto& a : areas)
+    if (a.name == area) return a;
+  return areas[0];
+}
+
+double world_scroll(game& g, double parallax) {
+  hud* h = g.instances.first<hud>();
+  if (!h || truthy(h->game_over) || truthy(h->game_paused) || !(h->current_speed > 0)) return 0;
+  return h->current_speed * parallax * g.store.game_speed;
+}
+
+bool wrap_layer(instance& i, double widths) {
+  const double w = i.sprite_width();
+  if (w <= 0 || i.x > -w) return false;
+  i.x += widths * w;
+  return true;
+}
+
+// The far sky: frame by area, the red sky on a Blood Moon stage.
+void stage_backdrop::on_create() {
+  depth = depth_backdrop;
+  set_sprite("spr_stage_backdrop");
+  image_speed = 0;
+  const area_scenery& a = scenery_of(store.current_area);
+  image_index = near(store.bloodmoon, 1) ? blood_moon_backdrop : a.backdrop_frame;
+  image_yscale = a.backdrop_yscale;
+}
+
+void stage_backdrop::on_step() {
+  x -= world_scroll(g, parallax);
+  wrap_layer(*this, 2);
+}
+
+void stage_backdrop::on_draw(canvas& c) {
+  // A shortened sky leaves the strip above the ground bare; night fills it.
+  if (image_yscale < 1 && sprite_index) {
+    const double bottom = y + sprite_height();
+    c.rect(x, bottom, x + sprite_width(), ground_line, 0x16122a);
+  }
+  draw_self(c);
+}
+
+void stage_backdrop_layer1::on_create() {
+  depth = depth_layer;
+  set_sprite("spr_stage_backdrop_layer1");
+  image_speed = 0;
+  const area_scenery& a = scenery_of(store.current_area);
+  image_index = a.layer_frame;
+  y = ground_line - a.layer_raise;
+  parallax = a.layer_parallax;
+  image_yscale = a.layer_yscale;
+  visible = a.layer_visible;
+}
+
+void stage_backdrop_layer1::on_step() {
+  x -= world_scroll(g, parallax);
+  wrap_layer(*this, 2);
+}
+
+void stage_clouds::on_create() {
+  depth = depth_clouds;
+  set_sprite("spr_clouds");
+  image_speed = 0;
+  image_xscale = image_yscale = 0.75;
+  image_alpha = 0.25 + g.random(0.3);
+  image_index = random_frame(g, *this);
+}
+
+void stage_clouds::on_step() {
+  x -= world_scroll(g, parallax);
+  // The wind keeps them drifting through a pause.
+  x += 0.25 * store.game_speed;
+  if (wrap_layer(*this, 0)) {
+    x += (8 + g.random(3)) * sprite_width();
+    y = g.random(190);
+    image_index = random_frame(g, *this);
+  }
+}
+
+void bird::on_create() {
+  depth = depth_bird;
+  set_sprite("spr_bird");
+  image_xscale = image_yscale = 0.75;
+}
+
+void bird::on_step() {
+  x -= world_scroll(g, parallax);
+  x += 3 * store.game_speed;
+  hud* h = g.instances.first<hud>();
+  const bool frozen = h && (truthy(h->game_over) || truthy(h->game_paused));
+  if (!frozen && x > room_width + 100) remove();
+}
+
+void stage_decor::on_create() {
+  depth = depth_decor;
+  // Pieces placed close together spread out before they dress for the area.
+  set_sprite("spr_decor_forest");
+  for (int guard = 0; guard < 1000 && crowded(sprite_width(), sprite_height()); ++guard)
+    x += 4 * sprite_width();
+  set_sprite(scenery_of(store.current_area).decor);
+  image_speed = 0;
+  image_index = random_frame(g, *this);
+  alarm[0] = 60;
+}
+
+bool stage_decor::crowded(double dx, double dy) const {
+  double l, t, r, b;
+  if (!bbox(l, t, r, b)) return false;
+  bool hit = false;
+  g.instances.for_each<stage_decor>([&](stage_decor& o) {
+    double ol, ot, or_, ob;
+    if (hit || &o == this || !o.bbox(ol, ot, or_, ob)) return;
+    hit = overlaps(l - dx, t - dy, r + dx, b + dy, ol, ot, or_, ob);
+  });
+  return hit;
+}
+
+void stage_decor::on_timer(int n) {
+  if (n != 0) return;
+  for (int guard = 0; guard < 1000 && crowded(sprite_width() / 4, 0); ++guard) x += sprite_width() / 2;
+}
+
+void stage_decor::on_step() {
+  x -= world_scroll(g, parallax);
+  if (wrap_layer(*this, 0)) {
+    x += (8 + g.random(3)) * sprite_width();
+    image_index = random_frame(g, *this);
+    alarm[0] = 5;
+  }
+}
+
+void stage_ground::on_create() {
+  depth = depth_ground;
+  set_sprite("spr_stage_ground");
+  image_speed = 0;
+  // The strip dresses for the area a frame late, once the stage has settled its area.
+  alarm[0] = 1;
+}
+
+void stage_ground::on_timer(int n) {
+  if (n == 0) image_index = scenery_of(store.current_area).ground_frame;
+}
+
+void stage_ground::on_step() {
+  x -= world_scroll(g, parallax);
+  wrap_layer(*this, 6);
+}
+
+void place_stage_scenery(game& g) {
+  for (int i = 0; i < 2; ++i) {
+    auto* b = g.create<stage_backdrop>(0, 0);
+    b->x = i * b->sprite_width();
+    auto* l = g.create<stage_backdrop_layer1>(0, 0);
+    l->x = i * l->sprite_width();
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto* s = g.create<stage_ground>(0, ground_line);
+    s->x = i * s->sprite_width();
+  }
+  for (int i = 0; i < 7; ++i) g.create<stage_decor>(40 + 250 * i, ground_line);
+}
+
+void menu_bird::on_create() {
+  set_sprite("spr_bird");
+  speed = 2 + g.random(1);
+}
+
+void menu_bird::on_step() {
+  x += speed;
+  if (x > 800) x -= 1200;
+  y += g.random(2) - 1;
+}
+
+void menu_gem::on_create() {
+  set_sprite("spr_menu_gem");
+  x = 16 + g.random(464);
+  y = -10;
+}
+
+void menu_gem::on_step() {
+  y += 4;
+  if (y > room_height + 36) remove();
+}
+
+// A gem caught as it falls is a gem earned; one that reaches the bottom pays nothing.
+void menu_gem::on_hold() {
+  if (removed) return;
+  store.gems += 1;
+  store.gems_earned += 1;
+  g.audio.play("sfx_item_click", false);
+  remove();
+}
+
+void menu_topper::on_create() {
+  set_sprite("spr_menu_topper");
+  image_speed = 0;
+}
+
+}  // namespace tamsovar

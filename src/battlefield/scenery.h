@@ -1,0 +1,127 @@
+// The battle room's layered scenery (backdrop, middle layer, clouds, birds, ground decor and
+// the ground strip) and the decorations of the menu screens. Every battle layer moves with
+// the world's scroll times its parallax, so the far sky crawls while the ground keeps pace
+// with the Knight's run.
+#pragma once
+
+#include <string_view>
+
+#include "platform/instance.h"
+
+namespace tamsovar {
+
+// How each area dresses the battle room.
+struct area_scenery {
+  std::string_view name;
+  int backdrop_frame;
+  double backdrop_yscale;   // Dark Lair's sky is drawn shorter
+  bool layer_visible;       // Dark Lair has no middle layer
+  int layer_frame;
+  double layer_raise;       // pixels the middle layer stands above the ground line
+  double layer_parallax;
+  double layer_yscale;
+  std::string_view decor;   // the decor set
+  int ground_frame;
+};
+// The look of an area by its name; a name not in the cycle looks like the first area.
+const area_scenery& scenery_of(std::string_view area);
+
+constexpr double ground_line = 560;        // where feet stand
+constexpr int blood_moon_backdrop = 7;     // the red sky, in any area
+
+// How far a battle object at `parallax` moves left this frame: the stage controller's
+// scroll times the game speed, and nothing while the run is paused, over or fighting.
+double world_scroll(game& g, double parallax);
+
+// Moves right by whole copies of a layer once it has slid a full width off the left edge.
+// True when it wrapped.
+bool wrap_layer(instance& i, double widths);
+
+class stage_backdrop : public instance {
+  TAMSOVAR_KIND(stage_backdrop, instance)
+ public:
+  double parallax = 0.2;
+  void on_create() override;
+  void on_step() override;
+  void on_draw(canvas& c) override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+};
+
+class stage_backdrop_layer1 : public instance {
+  TAMSOVAR_KIND(stage_backdrop_layer1, instance)
+ public:
+  double parallax = 0.25;
+  void on_create() override;
+  void on_step() override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+};
+
+class stage_clouds : public instance {
+  TAMSOVAR_KIND(stage_clouds, instance)
+ public:
+  double parallax = 0.75;
+  void on_create() override;
+  void on_step() override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+};
+
+class bird : public instance {
+  TAMSOVAR_KIND(bird, instance)
+ public:
+  double parallax = 0.95;
+  void on_create() override;
+  void on_step() override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+};
+
+class stage_decor : public instance {
+  TAMSOVAR_KIND(stage_decor, instance)
+ public:
+  double parallax = 1;
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+
+ private:
+  // True while another piece overlaps this one's box widened by (dx, dy) on each side.
+  bool crowded(double dx, double dy) const;
+};
+
+class stage_ground : public instance {
+  TAMSOVAR_KIND(stage_ground, instance)
+ public:
+  double parallax = 1;
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+};
+
+// Places the still layers of the battle room: two backdrops, two middle layers, six ground
+// strips side by side and the ground decor. Clouds and birds come from the stage controller.
+void place_stage_scenery(game& g);
+// Menu screens.
+class menu_bird : public instance {
+  TAMSOVAR_KIND(menu_bird, instance)
+ public:
+  double speed = 2;
+  void on_create() override;
+  void on_step() override;
+};
+
+class menu_gem : public instance {
+  TAMSOVAR_KIND(menu_gem, instance)
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_hold() override;
+};
+
+class menu_topper : public instance {
+  TAMSOVAR_KIND(menu_topper, instance)
+ public:
+  void on_create() override;
+};
+
+}  // namespace tamsovar
