@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "run/battle_stubs.h"
 #include "run/player.h"
+#include "state/save_file.h"
 
 namespace tamsovar {
 
@@ -70,7 +71,7 @@ double run_payout(const store_record& s) {
 
 void hud::on_create() {
   depth = -10000;  // in front of the battlefield
-  // stub: save_game(g) (state/save.h) goes here: every stage start is saved, before it is prepared
+  save_game(g);    // every stage start is saved, before the stage is prepared
   game_paused = game_over = stage_complete = menu_tab = 0;
   current_speed = 2;
   show_fade = 1;

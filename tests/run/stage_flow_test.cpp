@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "state/save_file.h"
 
 namespace tamsovar::testing {
 namespace {
@@ -49,6 +50,17 @@ TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
   EXPECT_EQ(b->instances.count<player>(), 1);
   EXPECT_EQ(b.knight().mode, "run");
   EXPECT_EQ(b.controller().show_fade, 1);
+}
+
+TEST(StageFlow, EveryStageStartIsSavedWithTheStageAlreadyRaised) {
+  battle b;
+  b.clear_stage();
+  b->store.current_stage = 99;  // what the file holds must be the stage as it started
+  test_game fresh;
+  std::filesystem::copy(b.dir.path / "savegame.ini", fresh.dir.path / "savegame.ini");
+  load_game(*fresh);
+  EXPECT_EQ(fresh->store.current_stage, 2);
+  EXPECT_EQ(fresh->store.enemy_base_level, 1);
 }
 
 TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
