@@ -43,7 +43,7 @@ const char* usage_text =
     "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n";
 
 struct options {
-  std::string save_dir, input, record, dump, shot, export_audio;
+  std::string save_dir, input, record, dump, shot, export_audio, room;
   bool headless = false, check_data = false, seeded = false;
   uint64_t seed = 0;
   long long frames = -1;
@@ -79,6 +79,7 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     else if (a == "--record") { if (!value(o.record)) return false; }
     else if (a == "--dump") { if (!value(o.dump)) return false; }
     else if (a == "--shot") { if (!value(o.shot)) return false; }
+    else if (a == "--room") { if (!value(o.room)) return false; }
     else if (a == "--export-audio") { if (!value(o.export_audio)) return false; }
     else if (a == "--seed") {
       if (!value(v) || !whole(v, n)) return false;
@@ -216,7 +217,11 @@ int main(int argc, char** argv) {
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
   install_game(g);
-  g.start(first_room);
+  if (!opt.room.empty() && !g.has_room(opt.room)) {
+    std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
+    return 2;
+  }
+  g.start(opt.room.empty() ? first_room : opt.room.c_str());
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;
