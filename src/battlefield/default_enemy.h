@@ -44,6 +44,13 @@ class default_enemy : public instance {
   std::string label() const override { return myName; }
 
  protected:
+  // The gap between its box and the Knight's (0 when they overlap); huge with no Knight.
+  double knight_gap() const;
+  // Its middle: where it is hit, bleeds and drops its loot from.
+  double centre_y() const { return y - sprite_height() / 2; }
+  // Becomes its death animation and leaves its loot.
+  void die();
+
   // The stage's controller and Knight, found once at set-up: they, the wave and its
   // enemies all end together with the battle room. Null when a test stages an enemy alone.
   hud* hud_ = nullptr;

@@ -1,0 +1,218 @@
+#include "battlefield/default_enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battlefield/enemies.h"
+#include "battlefield/spacing.h"
+#include "battlefield/wave_stubs.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/hud.h"
+#include "run/player.h"
+
+namespace tamsovar {
+
+namespace {
+
+constexpr colour c_cyan = 0x00ffff, c_red = 0xff0000, c_blue = 0x0000ff;
+constexpr colour bar_grey = 0x404040, bar_green = 0x00c000, name_orange = 0xff8000, name_yellow = 0xffff00;
+constexpr double projectile_extra_reach = 80;
+constexpr double boss_music_distance = 120;
+
+// The gap between two boxes, 0 when they overlap; an instance without a box counts as a
+// point at its position.
+double box_gap(const instance& a, const instance& b) {
+  double al, at, ar, ab, bl, bt, br, bb;
+  if (!a.bbox(al, at, ar, ab)) al = ar = a.x, at = ab = a.y;
+  if (!b.bbox(bl, bt, br, bb)) bl = br = b.x, bt = bb = b.y;
+  const double dx = std::max({0.0, bl - ar, al - br});
+  const double dy = std::max({0.0, bt - ab, at - bb});
+  return dx == 0 ? dy : dy == 0 ? dx : std::hypot(dx, dy);
+}
+
+}  // namespace
+
+double default_enemy::knight_gap() const {
+  return player_ ? box_gap(*this, *player_) : std::numeric_limits<double>::infinity();
+}
+
+void default_enemy::enemy_create() {
+  hud_ = g.instances.first<hud>();
+  player_ = g.instances.first<player>();
+  const double stage = store.current_stage;
+  // Every enemy's feet stand on the ground.
+  y = battle_ground_y;
+  damaged = 0;
+  attack_buffer = 0;
+  hp += store.enemy_base_level;
+  if (stage > 100) {
+    hp += round_num(stage / 10);
+    if (truthy(boss)) hp += round_num(stage * 2);
+  }
+  attack_damage += store.enemy_base_level * 0.1;
+  if (store.gems > 99999) attack_damage += 1;
+  ranged = attack_slow = attack_poison = frozen = burning = shield = 0;
+  if (const enemy_row* r = enemy_row_named(myName)) {
+    switch (r->attack) {
+      case enemy_attack::melee: break;
+      case enemy_attack::projectile: ranged = 1; break;
+      case enemy_attack::slowing: ranged = 2, attack_slow = 1; break;
+      case enemy_attack::poisoning: ranged = 2, attack_poison = 1; break;
+    }
+    y -= r->lift;
+    if (r->stage_shield) shield = round_num(stage / 4);
+  }
+  // The last two areas send some of their rank and file in with shields.
+  if (!truthy(boss)) {
+    if (store.current_area == "Deaths Hollow" && 1 > g.random(15)) shield = 2;
+    else if (store.current_area == "Dark Lair" && 1 > g.random(10)) shield = 2;
+  }
+  // Under a Blood Moon the rank and file come twice as strong; bosses are untouched.
+  if (near(store.bloodmoon, 1) && !truthy(boss)) {
+    hp *= 2;
+    attack_damage *= 2;
+  }
+  maxhp = hp;
+  keep_apart(*this);
+}
+
+void default_enemy::enemy_step() {
+  const double speed = store.game_speed;
+  const bool running = !hud_ || (!truthy(hud_->game_over) && !truthy(hud_->game_paused));
+  if (running) {
+    if (hud_ && hud_->current_speed > 0) x -= hud_->current_speed * speed;
+    if (damaged > 0) damaged -= speed;
+    if (frozen > 0) {
+      frozen -= speed;
+      image_speed = 0;
+    } else {
+      image_speed = 1;
+    }
+    if (burning > 0) {
+      burning -= speed;
+      enemy_burn();
+    }
+    if (player_) {
+      // Charging: melee in the Knight's reach, the others from 80 px further.
+      const double reach = player_->attack_range + (truthy(ranged) ? projectile_extra_reach : 0);
+      if (knight_gap() <= reach) attack_buffer += speed;
+      if (frozen <= 0 && reached(attack_buffer, attack_buffer_cap)) {
+        attack_buffer = 0;
+        if (!truthy(ranged)) {
+          wave_stubs::enemy_hit(*this, "enemy_hit_medium", player_->x, player_->y, attack_damage);
+        } else {
+          const char* kind = truthy(attack_slow)     ? "enemy_hit_slow"
+                             : truthy(attack_poison) ? "enemy_hit_poison"
+                                                     : "enemy_hit_flying";
+          wave_stubs::enemy_hit(*this, kind, x - sprite_width(), centre_y() - sprite_height() / 3, attack_damage);
+        }
+      }
+    }
+  }
+  // A boss close to the Knight takes over the music.
+  if (truthy(boss) && knight_gap() < boss_music_distance && !g.audio.is_playing("bgm_boss")) {
+    g.audio.stop_all();
+    g.audio.play("bgm_boss", true);
+  }
+  if (hp <= 0) die();
+}
+
+void default_enemy::die() {
+  const double luck = store.luck + (hud_ ? hud_->luck_boost : 0);
+  const enemy_row* r = enemy_row_named(myName);
+  auto* corpse = create<enemy_death>(x, y);
+  if (r) corpse->set_sprite(r->death_sprite);
+  corpse->image_xscale = image_xscale;
+  corpse->image_yscale = image_yscale;
+  if (myName == "Mushkin") wave_stubs::challenge_mushroom_slayer(g);
+  if (truthy(boss)) wave_stubs::challenge_boss_slayer(g);
+  if (g.rng.chance(70 + luck)) create<xp_orb>(x + 2, centre_y() - 8);
+  if (g.rng.chance(luck + store.perk_lvl_pinata)) wave_stubs::drop_item(*this);
+  store.enemies_killed_run += 1;
+  store.enemies_slain += 1;
+  const double half_w = sprite_width() / 2;
+  if (truthy(boss)) {
+    store.bosses_slain += 1;
+    create<item_guardiankey>(x + half_w + 1, centre_y() - 8);
+    for (int i = 0; i < 3; ++i) create<item_gem>(x + half_w + g.random(8), centre_y() - 8);
+  }
+  if (store.perk_lvl_plunderer > 0 && g.rng.chance(store.perk_lvl_plunderer))
+    create<item_gem>(x + half_w + 8, centre_y() - 8);
+  wave_stubs::effect_blood_kill(*this, x, y - sprite_height());
+  remove();
+}
+
+void default_enemy::enemy_burn() {
+  if (truthy(boss) || !(2 > g.random(36))) return;
+  hp -= store.guardian_ifrit_lvl;
+  wave_stubs::show_damage(*this, x + 10, centre_y() - sprite_height() - 8, store.guardian_ifrit_lvl);
+  g.audio.play("sfx_enemy_hit");
+}
+
+void default_enemy::enemy_draw(canvas& c) const {
+  if (!sprite_index) return;
+  const double cy = centre_y();
+  draw_self(c);
+  if (frozen > 0) {
+    c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, c_cyan, 1);
+    c.sprite(g.assets.sprite("spr_effect_frozen"), image_index, x, cy);
+  }
+  if (burning > 0) c.sprite(g.assets.sprite("spr_effect_burning"), image_index, x, cy);
+  if (damaged > 0) c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, c_red, 1);
+  if (shield > 0) c.disc(x + 4, cy, 1.2 * sprite_width(), c_cyan, c_blue, 0.25);
+  if (truthy(boss) || near(store.show_healthbars, 1)) enemy_show_healthbar(c);
+}
+
+void default_enemy::enemy_show_healthbar(canvas& c) const {
+  // The bar line is the top of the picture.
+  const double line = y - sprite_height();
+  c.rect(x - 31, line - 22, x + 31, line - 17, bar_grey, 0.75);
+  c.frame_rect(x - 31, line - 22, x + 31, line - 17, 1, c_black, 0.8);
+  const double fill = maxhp > 0 ? std::clamp(hp / maxhp, 0.0, 1.0) * 60 : 0;
+  if (fill > 0) c.rect(x - 30, line - 21, x - 30 + fill, line - 18, bar_green);
+  text_style st;
+  st.font = font_id::small;
+  st.top = name_orange;
+  st.bottom = name_yellow;
+  st.shadow = true;
+  st.shadow_colour = c_black;
+  st.shadow_offset = 1;
+  c.text(x - 28, line - 36, myName, st);
+}
+
+void default_enemy::describe(field_sink& out) const {
+  out.text("myName", myName);
+  out.number("hp", hp);
+  out.number("maxhp", maxhp);
+  out.number("attack_damage", attack_damage);
+  out.number("attack_buffer", attack_buffer);
+  out.number("attack_buffer_cap", attack_buffer_cap);
+  out.number("boss", boss);
+  out.number("ranged", ranged);
+  out.number("attack_slow", attack_slow);
+  out.number("attack_poison", attack_poison);
+  out.number("damaged", damaged);
+  out.number("frozen", frozen);
+  out.number("burning", burning);
+  out.number("shield", shield);
+}
+
+void enemy_death::on_create() {
+  hud_ = g.instances.first<hud>();
+  // The kill gold, paid twice under a Blood Moon.
+  const double gold = 1 + store.killgold;
+  const int times = near(store.bloodmoon, 1) ? 2 : 1;
+  store.gold += gold * times;
+  store.gold_earned += gold * times;
+}
+
+void enemy_death::on_step() {
+  // Without a picture there is nothing to play out.
+  if (!sprite_index) return remove();
+  if (hud_ && !truthy(hud_->game_over) && !truthy(hud_->game_paused) && hud_->current_speed > 0)
+    x -= hud_->current_speed * store.game_speed;
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,53 @@
+// The eighteen enemy kinds: eleven regular ones and seven bosses, one row each. Every kind is
+// a thin shell over the shared operations of default_enemy; a row holds what differs.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "battlefield/default_enemy.h"
+
+namespace tamsovar {
+
+// How an enemy strikes, and so which attack object it releases and how far it reaches.
+enum class enemy_attack { melee, projectile, slowing, poisoning };
+
+struct enemy_row : kind_info {
+  const char* display_name;        // myName
+  double (*base_hp)(double stage);  // health before the set-up scales it
+  double attack_buffer_cap;
+  double cap_jitter;               // the cap loses a random real in [0, jitter) per instance
+  double attack_damage;
+  bool boss;
+  enemy_attack attack;
+  double lift;                     // how far above the ground it stands (below, when negative)
+  double damage_growth;            // added to its attack damage each time its timer finds the Knight near
+  bool stage_shield;               // starts shielded by round(stage / 4)
+  const char* sprite;
+  const char* death_sprite;
+};
+
+extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat,
+    enemy_polis, enemy_ghoul, enemy_spider, enemy_sprouter, enemy_bonesy, enemy_golem,
+    enemy_boss_mushroom, enemy_boss_spworm, enemy_boss_eyemon, enemy_boss_boneheads,
+    enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
+
+// All eighteen, regular kinds first.
+const std::array<const enemy_row*, 18>& enemy_rows();
+// The row whose display name this is; null for a name no kind carries (the loot chest's).
+const enemy_row* enemy_row_named(std::string_view name);
+
+// The class every row's instances are: sets the row's five values, then the shared set-up.
+class enemy : public default_enemy {
+ public:
+  const enemy_row& row() const { return static_cast<const enemy_row&>(*kind); }
+  void on_create() override;
+  void on_step() override { enemy_step(); }
+  void on_timer(int n) override;
+  void on_draw(canvas& c) override { enemy_draw(c); }
+};
+
+// Creates one enemy of a kind at a room position (it then places itself).
+enemy* spawn_enemy(game& g, const enemy_row& row, double x, double y);
+
+}  // namespace tamsovar

@@ -1,0 +1,97 @@
+#include "battlefield/spacing.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "battlefield/default_enemy.h"
+#include "battlefield/wave_gen.h"
+#include "platform/game.h"
+
+namespace tamsovar {
+
+namespace {
+
+// Both walks try the newcomer at x0, x0 + step, x0 + 2 step, ... computed the same way, so
+// they agree to the last bit. An obstacle blocks x when it overlaps the rectangle there:
+// x in the open stretch (l - w, r + w), and the boxes overlap vertically.
+double try_at(double x0, double step, long j) { return x0 + step * static_cast<double>(j); }
+
+bool bands_overlap(double t, double b, double y, double h) { return t < y + h && y - h < b; }
+
+}  // namespace
+
+void keep_apart(instance& n) {
+  const double w = n.sprite_width(), h = n.sprite_height();
+  if (!(w > 0)) return;  // no picture, no size: nothing to step by
+  if (auto* wave = n.g.instances.first<waveGen>(); wave && wave->spacing) {
+    wave->spacing->place(n);
+    return;
+  }
+  const double x0 = n.x, step = 4 * w;
+  for (long j = 0;; ++j) {
+    const double x = try_at(x0, step, j);
+    bool hit = false;
+    n.g.instances.for_each<default_enemy>([&](default_enemy& o) {
+      double l, t, r, b;
+      if (hit || &o == &n || !o.bbox(l, t, r, b)) return;
+      hit = x > l - w && x < r + w && bands_overlap(t, b, n.y, h);
+    });
+    if (!hit) {
+      n.x = x;
+      return;
+    }
+  }
+}
+
+spacing_field::spacing_field(game& g) {
+  g.instances.for_each<default_enemy>([&](default_enemy& o) { record(o); });
+}
+
+void spacing_field::record(const instance& i) {
+  box bx;
+  if (i.bbox(bx.l, bx.t, bx.r, bx.b)) boxes_.push_back(bx);
+}
+
+spacing_field::shape& spacing_field::shape_for(double w, double h, double y) {
+  for (auto& s : shapes_)
+    if (s.w == w && s.h == h && s.y == y) return s;
+  return shapes_.emplace_back(shape{w, h, y, {}, 0});
+}
+
+void spacing_field::place(instance& n) {
+  const double w = n.sprite_width(), h = n.sprite_height();
+  shape& s = shape_for(w, h, n.y);
+  // Fold in the obstacles recorded since this size was last asked about.
+  for (; s.seen < boxes_.size(); ++s.seen) {
+    const box& o = boxes_[s.seen];
+    if (!bands_overlap(o.t, o.b, s.y, s.h)) continue;
+    double a = o.l - w, e = o.r + w;
+    auto it = s.blocked.lower_bound(a);
+    if (it != s.blocked.begin() && std::prev(it)->second > a) --it;
+    while (it != s.blocked.end() && it->first < e) {
+      a = std::min(a, it->first);
+      e = std::max(e, it->second);
+      it = s.blocked.erase(it);
+    }
+    s.blocked.emplace(a, e);
+  }
+  const double x0 = n.x, step = 4 * w;
+  long j = 0;
+  for (;;) {
+    const double x = try_at(x0, step, j);
+    auto it = s.blocked.lower_bound(x);  // first stretch starting at or after x
+    if (it == s.blocked.begin()) break;
+    --it;  // the last one starting before x
+    const double end = it->second;
+    if (!(x < end)) break;
+    // Every try before `end` lies inside this stretch: leap to the first at or past it.
+    long k = j + std::max(1L, static_cast<long>(std::floor((end - x0) / step)) - j);
+    while (try_at(x0, step, k) < end) ++k;
+    while (k - 1 > j && try_at(x0, step, k - 1) >= end) --k;
+    j = k;
+  }
+  n.x = try_at(x0, step, j);
+  record(n);
+}
+
+}  // namespace tamsovar
