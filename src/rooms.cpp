@@ -2,16 +2,16 @@
 #include "rooms.h"
 
 #include "ads/ads.h"
+#include "home/home_rooms.h"
 #include "platform/game.h"
 #include "run/player.h"
-#include "run/start_room.h"
 
 namespace tamsovar {
 
-const char* const first_room = "rm_start";
+const char* const first_room = title_room;
 
 void install_game(game& g) {
-  g.add_room("rm_start", [](game& gm) { gm.create<start_screen>(0, 0); });
+  install_home_rooms(g);  // the title, the story, home and the menu screens
   // The battle room, entered afresh for every stage. The Knight stands on the ground, left of
   // where the wave spawns; his creation brings the stage controller.
   g.add_room("rm_maingame", [](game& gm) {

@@ -1,0 +1,163 @@
+#include "home/guidebook.h"
+
+#include <cmath>
+
+#include "home/menu_screen.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+
+namespace tamsovar {
+
+namespace {
+
+// What one gold upgrade adds and where its stat stops, as the upgrade buttons sell them.
+struct upgrade_value {
+  const char* name;
+  double step;
+  double ceiling;  // 0: no ceiling worth naming
+  const char* what;
+  const char* unit;  // "%" for percentage stats
+};
+const upgrade_value upgrade_values[] = {
+    {"Attack Damage", 3, 0, "Damage of every swing of the sword.", ""},
+    {"Attack Speed", 0.1, 10, "How quickly the sword swings.", ""},
+    {"Max Health", 5, 0, "The most health the Knight can have.", ""},
+    {"Defense", 0.1, 20, "Share of every hit the armour stops.", "%"},
+    {"Critical Chance", 0.1, 20, "Chance that a swing lands a critical hit.", "%"},
+    {"Critical Multiplier", 0.25, 0, "How many times harder a critical hit strikes.", ""},
+    {"Regen", 0.05, 50, "Health the Knight heals on every regen tick.", ""},
+    {"Dodge Chance", 0.1, 15, "Chance to step aside from a hit.", "%"},
+    {"Lifesteal Chance", 0.1, 20, "Chance that a hit heals the Knight.", "%"},
+    {"Lifesteal Amount", 0.25, 0, "Health a lifesteal hit gives back.", ""},
+    {"Luck", 0.1, 15, "Better odds for orbs, items and chests.", ""},
+    {"Kill Gold Bonus", 1, 250, "Extra gold for every enemy slain.", ""},
+};
+
+// The timed items and the status effects they and enemy shots leave, in frames at speed 1.
+constexpr double effect_frames = 3600;        // one use of a timed item
+constexpr double hit_effect_frames = 300;     // a slowing or poisoning shot
+constexpr double focus_crit = 15, vampire_lifesteal = 15, clover_luck = 7;
+constexpr double potion_share = 15;           // percent of max health
+constexpr double chicken_damage = 5;
+constexpr double lure_stages = 3;
+constexpr double lampoil_charge = 3;          // charge per tick instead of 1
+constexpr double salve_regen = 30;            // percent more regen
+constexpr double poison_share = 1;            // percent of current health per regen tick
+
+std::string seconds(double frames) { return number_text(frames / frames_per_second) + "s"; }
+
+const char* const intro[] = {
+    "Notes of the Knights before you",
+    "These pages were left at the camp by Knights who ran this road before you. Some came "
+    "back; most did not.",
+    "They wrote down what they learned the hard way: what gold buys, what the shots of the "
+    "Dark One's spawn do, and what the satchel holds.",
+    "Read them well. More pages will follow as more is learned.",
+};
+
+}  // namespace
+
+std::span<const char* const> guide_intro() { return intro; }
+
+std::vector<guide_entry> guide_entries(int page) {
+  std::vector<guide_entry> out;
+  if (page == 1) {
+    for (const auto& u : upgrade_values) {
+      std::string text = std::string(u.what) + " +" + number_text(u.step) + u.unit + " per upgrade";
+      if (u.ceiling > 0) text += ", up to " + number_text(u.ceiling) + u.unit;
+      out.push_back({"", u.name, text + "."});
+    }
+  } else if (page == 2) {
+    out = {
+        {"spr_icon_clock", "Slow", "A slowing shot: the sword charges at half speed for " + seconds(hit_effect_frames) + "."},
+        {"spr_icon_poison", "Poison",
+         "A poisoning shot: each regen tick costs " + number_text(poison_share) + "% of your health for " +
+             seconds(hit_effect_frames) + "."},
+        {"spr_icon_focus", "Focused", "+" + number_text(focus_crit) + "% critical chance on every hit."},
+        {"spr_icon_vampire", "Bloodthirst", "+" + number_text(vampire_lifesteal) + "% lifesteal chance on every hit."},
+        {"spr_icon_clover", "Lucky", "+" + number_text(clover_luck) + " luck for orbs, items and chests."},
+        {"spr_icon_lure", "Active Lure", "More enemies in every wave while lures last."},
+        {"spr_icon_lampoil", "Summoning Oils", "Guardians charge " + number_text(lampoil_charge) + " times as fast."},
+        {"spr_icon_salve", "Healing", "Every regen tick heals " + number_text(salve_regen) + "% more."},
+    };
+  } else if (page == 3) {
+    const std::string t = " for " + seconds(effect_frames) + ".";
+    out = {
+        {"spr_item_potion", "Potion", "Restores " + number_text(potion_share) + "% of max health."},
+        {"spr_item_megapotion", "Mega Potion", "Restores full health."},
+        {"spr_item_focuspill", "Focus Pill", "+" + number_text(focus_crit) + "% critical chance" + t},
+        {"spr_item_vampirefang", "Vampire Fang", "+" + number_text(vampire_lifesteal) + "% lifesteal chance" + t},
+        {"spr_item_clover", "Lucky Clover", "+" + number_text(clover_luck) + " luck" + t},
+        {"spr_item_chicken", "Chicken", "+" + number_text(chicken_damage) + " attack damage for the rest of the run."},
+        {"spr_item_lure", "Monster Lure", "More enemies for the next " + number_text(lure_stages) + " stages."},
+        {"spr_item_lampoil", "Lamp Oil", "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t},
+        {"spr_item_healingsalve", "Healing Salve", "Regen ticks heal " + number_text(salve_regen) + "% more" + t},
+    };
+  }
+  return out;
+}
+
+void draw_guide_page(canvas& c, const game& g, int page) {
+  text_style head;
+  head.font = font_id::main;
+  head.shadow = true;
+  head.top = 0xfff07a;
+  head.bottom = 0xe6ab2a;
+  text_style body;
+  body.font = font_id::small;
+  body.shadow = true;
+  body.wrap = 370;
+  if (page == 0) {
+    head.h = halign::center;
+    c.text(240, 170, intro[0], head);
+    body.h = halign::center;
+    body.wrap = 400;
+    body.line_gap = 4;
+    double y = 220;
+    for (size_t i = 1; i < std::size(intro); ++i) {
+      c.text(240, y, intro[i], body);
+      y += c.text_height(intro[i], body) + 26;
+    }
+    return;
+  }
+  const auto entries = guide_entries(page);
+  if (entries.empty()) return;
+  const double top = 156, bottom = 690;
+  const double step = (bottom - top) / entries.size();
+  double y = top;
+  for (const auto& e : entries) {
+    double tx = 40;
+    if (!e.icon.empty())
+      if (auto* icon = g.assets.sprite(e.icon)) {
+        // icons stand by their own origin; centre them in a 32 px column
+        c.sprite(icon, 0, 52 - icon->width() / 2 + icon->origin_x * icon->scale,
+                 y + 18 - icon->height() / 2 + icon->origin_y * icon->scale);
+        tx = 80;
+      }
+    body.wrap = 440 - tx;
+    c.text(tx, y, e.name, head);
+    c.text(tx, y + 18, e.text, body);
+    y += step;
+  }
+}
+
+void guide_page_button::on_create() {
+  button::on_create();
+  set_face(button_face::small);
+  if (kind == &btn_guide_upgrades) page = 1, myName = "Upgrades";
+  else if (kind == &btn_guide_effects) page = 2, myName = "Effects";
+  else page = 3, myName = "Items";
+}
+
+void guide_page_button::on_tap() {
+  g.audio.play("sfx_click");
+  if (auto* book = g.instances.first<show_menu_guidebook>()) book->tab = page;
+}
+
+// The open page's button shows grey, the others the scheme.
+bool guide_page_button::lit() const {
+  auto* book = g.instances.first<show_menu_guidebook>();
+  return !book || !near(book->tab, page);
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,118 @@
+#include "home/home_rooms.h"
+
+#include "home/guidebook.h"
+#include "home/home_buttons.h"
+#include "home/menu_screen.h"
+#include "home/setting_toggles.h"
+#include "platform/game.h"
+#include "run/story.h"
+#include "run/title.h"
+
+namespace tamsovar {
+
+namespace {
+
+// The home screen's backdrop: the Knight's camp.
+class home_backdrop : public instance {
+  TAMSOVAR_KIND(home_backdrop, instance)
+ public:
+  void on_create() override {
+    set_sprite("spr_home_backdrop");
+    depth = 200;
+  }
+  void on_draw(canvas& c) override {
+    if (sprite_index) draw_self(c);
+    else c.gradient(0, 0, room_width, room_height, 0x5fb0e8, 0x2e6b3c);
+  }
+};
+
+constexpr double home_button_y = 772;
+constexpr double left_column = 125, right_column = 355;
+
+// A menu screen with its screen object K and the way home.
+template <class K>
+K* menu_room(game& g) {
+  K* screen = g.create<K>(0, 0);
+  g.create<btn_home_menu>(240, home_button_y);
+  return screen;
+}
+
+// A screen whose contents come with its own piece of work: its title and balance for now.
+void placeholder_room(game& g, const char* heading, bool gems, bool keys) {
+  auto* s = menu_room<menu_screen>(g);
+  s->heading = heading;
+  s->show_gems = gems;
+  s->show_keys = keys;
+}
+
+void build_home(game& g) {
+  g.create<home_backdrop>(0, 0);
+  g.create<title_menu>(240, 110);
+  g.create<btn_start_run>(240, 290);
+  // stub: the three challenge panels btn_challenge with my_slot 0, 1 and 2 stand at y 380 to 520
+  const kind_info* rows[][2] = {
+      {&nav_button::btn_perm_upgrades, &nav_button::btn_perm_items},
+      {&nav_button::btn_cards, &nav_button::btn_guardians_menu},
+      {&nav_button::btn_bestiary, &nav_button::btn_settings},
+      {&nav_button::btn_statistics, &nav_button::btn_credits},
+      {&nav_button::btn_guidebook, &nav_button::btn_tower},
+  };
+  double y = 548;
+  for (auto& row : rows) {
+    create_nav_button(g, *row[0], left_column, y);
+    create_nav_button(g, *row[1], right_column, y);
+    y += 52;
+  }
+}
+
+void build_settings(game& g) {
+  menu_room<show_menu_settings>(g);
+  g.create<btn_bgm>(left_column, 220);
+  g.create<btn_sfx>(right_column, 220);
+  g.create<btn_set_colorscheme>(left_column, 300);
+  g.create<btn_healthbars>(right_column, 300);
+  g.create<btn_clear_progress>(240, 440);
+}
+
+void build_guidebook(game& g) {
+  menu_room<show_menu_guidebook>(g);
+  g.instances.create_as<guide_page_button>(guide_page_button::btn_guide_upgrades, 120, 724);
+  g.instances.create_as<guide_page_button>(guide_page_button::btn_guide_effects, 240, 724);
+  g.instances.create_as<guide_page_button>(guide_page_button::btn_guide_items, 360, 724);
+}
+
+void build_rating(game& g) {
+  auto* s = menu_room<menu_screen>(g);
+  s->show_gems = false;
+  // stub: show_menu_rate and its Rate Game button come with the codes and links screens
+  s->body =
+      "Hope you are enjoying Tamsovar so far!\nIf you like the game and would like to leave\nany feedback "
+      "please consider leaving a rating.\nIt helps reach more new players!\n\nThanks again for playing!\nP.S. "
+      "use the code mossel for some extra Gems!";
+  s->body_top = s->body_bottom = 0xfff07a;
+}
+
+}  // namespace
+
+void install_home_rooms(game& g) {
+  g.add_room(title_room, [](game& gm) {
+    gm.create<title>(240, 250);
+    gm.create<orvelle_logo>(240, 730);
+  });
+  g.add_room("rm_story_intro", [](game& gm) { gm.create<story_controller>(0, 0); });
+  g.add_room("rm_menu_home", build_home);
+  g.add_room("rm_menu_settings", build_settings);
+  g.add_room("rm_menu_statistics", [](game& gm) { menu_room<show_menu_statistics>(gm); });
+  g.add_room("rm_menu_credits", [](game& gm) { menu_room<show_menu_credits>(gm); });
+  g.add_room("rm_menu_guidebook", build_guidebook);
+  g.add_room("rm_menu_tower", [](game& gm) { menu_room<show_menu_tower>(gm); });
+  g.add_room("rm_menu_rating", build_rating);
+  // Screens whose contents arrive with their own pieces of work.
+  g.add_room("rm_menu_upgrades", [](game& gm) { placeholder_room(gm, "Permanent Upgrades", true, false); });
+  g.add_room("rm_menu_itemshop", [](game& gm) { placeholder_room(gm, "Item Shop", true, false); });
+  g.add_room("rm_menu_cards", [](game& gm) { placeholder_room(gm, "Card Collection", true, false); });
+  g.add_room("rm_menu_guardians", [](game& gm) { placeholder_room(gm, "Guardians", false, true); });
+  g.add_room("rm_menu_bestiary", [](game& gm) { placeholder_room(gm, "Bestiary", false, false); });
+}
+
+}  // namespace tamsovar

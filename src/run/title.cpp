@@ -1,0 +1,119 @@
+#include "run/title.h"
+
+#include <algorithm>
+
+#include "ads/ads.h"
+#include "home/gem_balance.h"
+#include "state/save_file.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "run/sound_settings.h"
+
+namespace tamsovar {
+
+namespace {
+constexpr double pulse_step = 0.0001, pulse_low = 0.9;
+}
+
+void title::on_create() {
+  g.audio.stop_all();
+  ad_load_interstitial(g);  // ready by the time the first offer appears
+  fade = 0;
+  alarm[1] = 3;
+  set_sprite("spr_title_logo");
+  image_alpha = 0;
+  depth = 10;  // behind the maker's logo: this one also draws the backdrop
+}
+
+void title::on_timer(int n) {
+  if (n == 1) {
+    g.audio.play("bgm_title", true);
+    apply_sound_settings(g.audio, store);  // still the defaults here
+  } else if (n == 0) {
+    if (!truthy(store.story_scene)) g.room_goto("rm_story_intro");
+    else if (store.current_stage >= 2) g.room_goto("rm_maingame");
+    else g.room_goto("rm_menu_home");
+  }
+}
+
+void title::on_step() {
+  image_alpha = std::min(1.0, image_alpha + 0.025);
+  if (grow < 0) {
+    scale -= pulse_step;
+    if (scale <= pulse_low) grow = 1;
+  } else {
+    scale += pulse_step;
+    if (scale >= 1) grow = -1;
+  }
+  if (fade > 0) {
+    fade += 0.05;
+    scale += 0.01;
+  }
+  // The first frame with a finger down reads the save; the cover then keeps fade above 0,
+  // so the file is read exactly once.
+  if (fade == 0 && g.finger_down()) {
+    load_game(g);
+    apply_sound_settings(g.audio, store);
+    if (truthy(store.sfx_volume)) g.audio.play("sfx_upgrade");
+    alarm[0] = 30;
+    fade = 0.1;
+  }
+}
+
+void title::on_draw(canvas& c) {
+  if (auto* back = g.assets.sprite("spr_title_backdrop")) c.sprite(back, 0, 0, 0);
+  else c.gradient(0, 0, room_width, room_height, 0x2f6db0, 0x16122a);
+  c.sprite(sprite_index, 0, 240, 210, scale, scale, 0, c_white, image_alpha);
+  text_style hint;
+  hint.h = halign::center;
+  hint.shadow = true;
+  hint.alpha = image_alpha;
+  c.text(240, 340, "Tap to begin", hint);
+}
+
+void title::on_draw_late(canvas& c) {
+  if (fade > 0) c.rect(0, 0, room_width, room_height, 0x000000, std::min(1.0, fade));
+}
+
+void title::describe(field_sink& out) const {
+  out.number("fade", fade);
+  out.number("grow", grow);
+}
+
+void orvelle_logo::on_create() {
+  set_sprite("spr_maker_logo");
+  image_alpha = 0;
+}
+
+void orvelle_logo::on_step() { image_alpha = std::min(1.0, image_alpha + 0.025); }
+
+void title_menu::on_create() {
+  fade = 1;
+  save_game(g);
+  g.audio.stop_all();
+  g.audio.play("bgm_title", true);
+  set_sprite("spr_title_logo");
+  depth = -10;
+}
+
+void title_menu::on_step() {
+  if (fade > 0) fade -= 0.025;
+}
+
+void title_menu::on_draw(canvas& c) {
+  c.sprite(sprite_index, 0, x, y, 0.8, 0.8);
+  text_style st;
+  st.font = font_id::small;
+  st.h = halign::center;
+  st.top = 0xc2c7d2;
+  st.bottom = 0x8a90a0;
+  st.shadow = true;
+  c.text(x, y + 34, store.version, st);
+  draw_gem_balance(c, g, 468, 26);
+}
+
+void title_menu::on_draw_late(canvas& c) {
+  if (fade > 0) c.rect(0, 0, room_width, room_height, 0x000000, std::min(1.0, fade));
+}
+
+}  // namespace tamsovar

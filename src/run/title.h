@@ -1,0 +1,45 @@
+// The title room and its pieces: the title screen that reads the save file on the first
+// touch and routes to the story, the run in progress or home; the maker's logo; and the
+// title banner that heads the home screen.
+#pragma once
+
+#include "platform/instance.h"
+
+namespace tamsovar {
+
+class title : public instance {
+  TAMSOVAR_KIND(title, instance)
+ public:
+  double fade = 0;   // black cover after the first touch; 0 until then
+  double grow = -1;  // direction of the slow pulse: -1 shrinking, 1 growing
+  double scale = 1;
+
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void on_draw(canvas& c) override;
+  void on_draw_late(canvas& c) override;
+  void describe(field_sink& out) const override;
+};
+
+// The maker's mark: fades in and stands.
+class orvelle_logo : public instance {
+  TAMSOVAR_KIND(orvelle_logo, instance)
+ public:
+  void on_create() override;
+  void on_step() override;
+};
+
+// The banner over the home screen: logo, version and gem balance. It saves on creation, so
+// it stands only in rooms entered after the save file was read.
+class title_menu : public instance {
+  TAMSOVAR_KIND(title_menu, instance)
+ public:
+  double fade = 1;
+  void on_create() override;
+  void on_step() override;
+  void on_draw(canvas& c) override;
+  void on_draw_late(canvas& c) override;
+};
+
+}  // namespace tamsovar
