@@ -1,6 +1,6 @@
 #include "home/menu_screen.h"
 
-#include "home/home_stubs.h"
+#include "battlefield/scenery.h"
 #include "home/gem_balance.h"
 #include "home/guidebook.h"
 #include "platform/game.h"
@@ -118,7 +118,7 @@ void show_menu_credits::on_create() {
 
 void show_menu_credits::on_timer(int n) {
   if (n != 0) return;
-  stub_menu_gem(*this);
+  create<menu_gem>(0, 0);
   alarm[0] = 90 + g.random(240);
 }
 
