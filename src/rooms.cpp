@@ -4,6 +4,7 @@
 #include "ads/ads.h"
 #include "home/home_rooms.h"
 #include "platform/game.h"
+#include "battlefield/scenery.h"
 #include "run/player.h"
 
 namespace tamsovar {
@@ -15,8 +16,8 @@ void install_game(game& g) {
   // The battle room, entered afresh for every stage. The Knight stands on the ground, left of
   // where the wave spawns; his creation brings the stage controller.
   g.add_room("rm_maingame", [](game& gm) {
-    // stub: the scenery (stage_backdrop, stage_backdrop_layer1, stage_decor, stage_ground) is placed here
     gm.create<player>(140, 560);
+    place_stage_scenery(gm);  // after the stage controller has settled the area
   });
 
   // The game-start sequence.

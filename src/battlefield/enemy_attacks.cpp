@@ -4,7 +4,8 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/battle_stubs.h"
+#include "battlefield/effects.h"
+#include "run/popups.h"
 #include "run/hud.h"
 #include "run/player.h"
 
@@ -31,7 +32,7 @@ void enemy_hit::on_touch(instance& other) {
   if (!h || truthy(h->game_over) || truthy(h->game_paused)) return;
   if (!truthy(dodged) && g.rng.chance(store.dodge_chance)) {
     dodged = 1;
-    stub_show_status(*this, knight.x - 40, knight.y - knight.sprite_height(), "Dodged");
+    g.create<show_status>(knight.x - 40, knight.y - knight.sprite_height())->myText = "Dodged";
     return;
   }
   if (knight.damaged <= 0 && !truthy(check_hit) && !truthy(dodged)) {
@@ -41,7 +42,7 @@ void enemy_hit::on_touch(instance& other) {
     check_hit = 1;
     on_hit();
     g.audio.play("sfx_playerhit");
-    stub_show_damage_player(*this, knight.x - 10, knight.y - knight.sprite_height(), damage);
+    g.create<show_damage_player>(knight.x - 10, knight.y - knight.sprite_height())->myDamage = damage;
   }
   if (used_up_by_contact()) remove();
 }

@@ -12,20 +12,6 @@ namespace tamsovar {
 class instance;
 class hud;
 
-// Popups, floating numbers and effects.
-inline void stub_show_status(instance&, double, double, std::string_view) {}        // stub: show_status
-inline void stub_show_damage(instance&, double, double, double) {}                  // stub: show_damage
-inline void stub_show_damage_player(instance&, double, double, double) {}           // stub: show_damage_player
-inline void stub_show_heal_player(instance&, double, double, double) {}             // stub: show_heal_player
-inline void stub_show_criticalhit(instance&, double, double) {}                     // stub: show_criticalhit
-inline void stub_show_lifesteal(instance&, double, double) {}                       // stub: show_lifesteal
-inline void stub_effect_blood_hit(instance&, double, double) {}                     // stub: effect_blood_hit
-inline bool stub_kickdust_exists(instance&) { return true; }                        // stub: effect_kickdust (none made yet)
-inline void stub_effect_kickdust(instance&, double, double) {}                      // stub: effect_kickdust
-inline void stub_stage_clouds(instance&, double, double) {}                         // stub: stage_clouds
-inline void stub_bird(instance&, double, double) {}                                 // stub: bird
-inline void stub_show_tutorial(instance&) {}                                        // stub: show_tutorial
-inline void stub_log_rotate(colour, std::string_view) {}                            // stub: log_rotate
 // The game-over panel's Home button and reward chest.
 inline void stub_btn_home(instance&) {}                                             // stub: btn_home
 inline void stub_chest_endgame(instance&) {}                                        // stub: chest_endgame

@@ -1,13 +1,15 @@
 #include "run/hud.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/battle_stubs.h"
+#include "run/hud_draw.h"
 #include "run/player.h"
+#include "run/tutorial.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -91,12 +93,12 @@ void hud::on_create() {
     const int clouds = a->clouds_spread > 0 ? a->clouds_base + g.rng.below(a->clouds_spread) : 0;
     for (int i = 0; i < clouds; ++i) {
       const double cx = g.random(2400);
-      stub_stage_clouds(*this, cx, g.random(190));
+      g.create<stage_clouds>(cx, g.random(190));
     }
     const int birds = a->birds > 0 ? g.rng.below(a->birds) : 0;
     for (int i = 0; i < birds; ++i) {
       const double bx = -g.random(2400);
-      stub_bird(*this, bx, g.random(190));
+      g.create<bird>(bx, g.random(190));
     }
   }
   // Music runs on without a break through the stages of an area and across areas that
@@ -197,19 +199,10 @@ void hud::on_key_down(std::string_view key) {
 }
 
 void hud::on_timer(int n) {
-  if (n == 0) stub_show_tutorial(*this);
+  if (n == 0) g.create<show_tutorial>(x, y);
 }
 
-// stub: the heads-up display proper replaces this stand-in (stage, health and the fade).
-void hud::on_draw_late(canvas& c) {
-  text_style st;
-  st.shadow = true;
-  c.text(8, 8, "Stage " + number_text(store.current_stage) + "  Health " + number_text(store.hp) + " / " +
-                   number_text(store.maxhp) + "  Gold " + number_text(store.gold),
-         st);
-  if (truthy(game_over)) c.text(8, 28, "Game Over  +" + number_text(store.gems_earned_run) + " gems", st);
-  if (show_fade > 0) c.rect(0, 0, room_width, room_height, c_black, std::min(1.0, show_fade));
-}
+void hud::on_draw_late(canvas& c) { draw_battle_hud(c, *this, store); }
 
 void hud::describe(field_sink& out) const {
   out.number("game_paused", game_paused);

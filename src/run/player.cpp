@@ -5,7 +5,9 @@
 #include "battlefield/default_enemy.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "battlefield/effects.h"
 #include "run/battle_stubs.h"
+#include "run/popups.h"
 #include "run/hud.h"
 
 namespace tamsovar {
@@ -41,6 +43,11 @@ constexpr guardian_row guardians[] = {
 
 bool challenge_active(const store_record& s, double id) {
   return near(s.challenge_a, id) || near(s.challenge_b, id) || near(s.challenge_c, id);
+}
+
+// A floating damage number over someone's head.
+void show_damage_over(instance& who, double amount) {
+  who.g.create<show_damage>(who.x, who.y - who.sprite_height())->myDamage = amount;
 }
 
 // Distance between two boxes: 0 when they overlap.
@@ -83,7 +90,7 @@ void player::on_step() {
   if (mode == "run") {
     hud_->current_speed = 2;
     set_sprite("spr_player_run");
-    if (!stub_kickdust_exists(*this) && g.random(10) < 2) stub_effect_kickdust(*this, x - 8, y);
+    if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
   } else if (mode == "battle") {
     hud_->current_speed = 0;
     set_sprite("spr_player_idle");
@@ -122,8 +129,8 @@ void player::hit(default_enemy& e) {
   if (store.critical_chance + hud_->tmp_crit_boost >= crit_roll && e.shield <= 0) {
     const double dmg = store.attack_damage * store.critical_multiplier;
     e.hp -= dmg;
-    stub_show_criticalhit(e, e.x, e.y - e.sprite_height());
-    stub_show_damage(e, e.x, e.y - e.sprite_height(), dmg);
+    g.create<show_criticalhit>(e.x, e.y - e.sprite_height());
+    show_damage_over(e, dmg);
     e.damaged = 10;
     stub_challenge_headshot_king(*this);
     stub_check_critgold(*this);
@@ -131,20 +138,20 @@ void player::hit(default_enemy& e) {
     e.damaged = 10;
     if (e.shield <= 0) {
       e.hp -= store.attack_damage;
-      stub_show_damage(e, e.x, e.y - e.sprite_height(), store.attack_damage);
+      show_damage_over(e, store.attack_damage);
     } else {
       e.shield -= 1;  // a shield point takes the whole blow
-      stub_show_damage(e, e.x, e.y - e.sprite_height(), 0);
+      show_damage_over(e, 0);
     }
   }
   hit_check = 1;
   g.audio.play("sfx_enemy_hit");
-  stub_effect_blood_hit(*this, e.x, y - sprite_height() / 2);
+  g.create<effect_blood_hit>(e.x, y - sprite_height() / 2);
   hud_->tmp_lifesteal_boost = store.active_vampire > 0 ? 15 : 0;
   if (store.lifesteal_chance + hud_->tmp_lifesteal_boost >= g.random(100)) {
     store.hp = std::min(store.hp + store.lifesteal_amount, store.maxhp);
-    stub_show_heal_player(*this, x, y - sprite_height(), store.lifesteal_amount);
-    stub_show_lifesteal(*this, x, y - sprite_height());
+    g.create<show_heal_player>(x, y - sprite_height())->myNumber = store.lifesteal_amount;
+    g.create<show_lifesteal>(x, y - sprite_height() - 16);
     stub_challenge_bloodthirst(*this);
   }
   if (store.perk_lvl_frostblade > 0 && 10 * store.perk_lvl_frostblade > g.random(100) && !truthy(e.boss))
@@ -172,7 +179,7 @@ void player::regen_tick() {
     store.goal_healer += store.regen;
   if (store.active_poison > 0) {
     const double d = std::ceil(store.hp / 100);
-    stub_show_damage(*this, x, y - sprite_height(), d);
+    show_damage_over(*this, d);
     store.hp -= d;
   }
   tmp_guardian_boost = store.active_lampoil > 0 ? 2 : 0;
@@ -194,7 +201,7 @@ void player::auto_summon() {
     if (gr.summon == stub_guardian_phoenix && !(store.hp < 0.95 * store.maxhp)) continue;
     store.*gr.ready = 0;
     gr.summon(*this, -100, gr.summon_y);
-    stub_log_rotate(0x00ff00, std::string("Summoned ") + gr.name);
+    log_rotate(0x00ff00, std::string("Summoned ") + gr.name);
     return;  // a new guardian is on the field at once: one summon per tick
   }
 }
