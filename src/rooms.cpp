@@ -1,11 +1,11 @@
 // Rooms as data: which kinds stand where when a room is entered.
 #include "rooms.h"
 
-#include "ads/ads.h"
 #include "home/home_rooms.h"
 #include "platform/game.h"
 #include "battlefield/scenery.h"
 #include "run/player.h"
+#include "state/game_start.h"
 
 namespace tamsovar {
 
@@ -20,11 +20,7 @@ void install_game(game& g) {
     place_stage_scenery(gm);  // after the stage controller has settled the area
   });
 
-  // The game-start sequence.
-  g.on_game_start = [](game& gm) {
-    ads_init_interstitial(gm);
-    ads_init(gm);
-  };
+  g.on_game_start = game_start;
 }
 
 }  // namespace tamsovar

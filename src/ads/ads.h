@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "platform/instance.h"
+#include "state/build_settings.h"
 
 namespace tamsovar {
 
 class game;
 
 // The interstitial unit this build shows; issued by the ad network for the game.
-inline constexpr std::string_view ad_unit_id = "tamsovar-interstitial-main";
+inline constexpr std::string_view ad_unit_id = interstitial_unit;
 // The consent mode passed with the information request.
 inline constexpr double consent_mode_value = 3;
 // The consent status that means the player must still be asked.
