@@ -11,7 +11,9 @@ namespace tamsovar::testing {
 struct battle : test_game {
   explicit battle(uint64_t seed = 1) : test_game(seed) {
     install_game(*g);
-    g->start("rm_maingame");
+    // started as the game starts (its start resets the record), then into battle
+    g->start(first_room);
+    g->room_goto("rm_maingame");
   }
   hud& controller() { return *g->instances.first<hud>(); }
   player& knight() { return *g->instances.first<player>(); }

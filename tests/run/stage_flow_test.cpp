@@ -142,10 +142,11 @@ TEST(StageFlow, StageStartCardsAndPerks) {
   for (const auto& c : cases) {
     testing::test_game tg;
     install_game(*tg);
+    tg->start(first_room);  // the game-start resets come before the record is set up
     tg->store.card_slot_3 = c.card;
     tg->store.current_stage = c.stage;
     tg->store.card_lvl_inheritance = tg->store.card_lvl_heartpiece = tg->store.card_lvl_mastery = c.card_level;
-    tg->start("rm_maingame");
+    tg->room_goto("rm_maingame");
     SCOPED_TRACE(c.card);
     EXPECT_EQ(tg->store.gold, c.gold);
     EXPECT_EQ(tg->store.maxhp, c.maxhp);
@@ -154,9 +155,10 @@ TEST(StageFlow, StageStartCardsAndPerks) {
   }
   testing::test_game tg;
   install_game(*tg);
+  tg->start(first_room);
   tg->store.card_slot_1 = 10, tg->store.card_lvl_evilcreed = 20, tg->store.current_stage = 40;
   tg->store.perk_lvl_dailygold = 2;
-  tg->start("rm_maingame");
+  tg->room_goto("rm_maingame");
   EXPECT_EQ(tg->store.gems, 800);
   EXPECT_EQ(tg->store.enemy_base_level, 2);
   EXPECT_EQ(tg->store.gold, 100);
