@@ -17,10 +17,11 @@ TEST(KnightTick, RegenerationTicksOncePerSecondOfGameTime) {
   for (const auto& c : cases) {
     testing::test_game tg;
     install_game(*tg);
+    tg->start(first_room);  // the game-start resets come before the record is set up
     tg->store.game_speed = c.speed;
     tg->store.regen = 1;
     tg->store.hp = 5;
-    tg->start("rm_maingame");
+    tg->room_goto("rm_maingame");
     tg.run(c.frames);
     EXPECT_EQ(tg->store.hp, 5 + c.gained) << c.speed << " x " << c.frames;
   }
