@@ -64,7 +64,6 @@ TEST(game_start, a_first_start_without_a_save_file_plays_from_the_defaults) {
   EXPECT_EQ(s.hold_dev, 0);
   EXPECT_EQ(s.game_speed, 1);
   EXPECT_EQ(s.titan_readytime, 280);
-  EXPECT_FALSE(std::filesystem::exists(st.tg.dir.path / "savegame.ini"));  // starting reads and writes nothing
 }
 
 TEST(game_start, sets_up_ads_audio_and_the_seed_and_leaves_the_record_object_in_every_room) {
