@@ -117,7 +117,8 @@ void button::draw_face(canvas& c) const {
 void button::draw_label(canvas& c) const {
   if (myName.empty()) return;
   text_style st;
-  st.font = label_font;
+  // two lines of the main font crowd a face; they drop to the small one
+  st.font = label_font == font_id::main && myName.find('\n') != std::string::npos ? font_id::small : label_font;
   st.h = halign::center;
   st.v = valign::middle;
   st.top = label_top;

@@ -44,6 +44,10 @@ constexpr double lampoil_charge = 3;          // charge per tick instead of 1
 constexpr double salve_regen = 30;            // percent more regen
 constexpr double poison_share = 1;            // percent of current health per regen tick
 
+guide_entry entry(std::string icon, std::string name, std::string text) {
+  return {std::move(icon), std::move(name), std::move(text), ""};
+}
+
 std::string seconds(double frames) { return number_text(frames / frames_per_second) + "s"; }
 
 const char* const intro[] = {
@@ -63,35 +67,34 @@ std::vector<guide_entry> guide_entries(int page) {
   std::vector<guide_entry> out;
   if (page == 1) {
     for (const auto& u : upgrade_values) {
-      std::string text = std::string(u.what) + " +" + number_text(u.step) + u.unit + " per upgrade";
-      if (u.ceiling > 0) text += ", up to " + number_text(u.ceiling) + u.unit;
-      out.push_back({"", u.name, text + "."});
+      std::string note = "+" + number_text(u.step) + u.unit + " each";
+      if (u.ceiling > 0) note += ", max " + number_text(u.ceiling) + u.unit;
+      out.push_back({"", u.name, u.what, note});
     }
   } else if (page == 2) {
     out = {
-        {"spr_icon_clock", "Slow", "A slowing shot: the sword charges at half speed for " + seconds(hit_effect_frames) + "."},
-        {"spr_icon_poison", "Poison",
-         "A poisoning shot: each regen tick costs " + number_text(poison_share) + "% of your health for " +
-             seconds(hit_effect_frames) + "."},
-        {"spr_icon_focus", "Focused", "+" + number_text(focus_crit) + "% critical chance on every hit."},
-        {"spr_icon_vampire", "Bloodthirst", "+" + number_text(vampire_lifesteal) + "% lifesteal chance on every hit."},
-        {"spr_icon_clover", "Lucky", "+" + number_text(clover_luck) + " luck for orbs, items and chests."},
-        {"spr_icon_lure", "Active Lure", "More enemies in every wave while lures last."},
-        {"spr_icon_lampoil", "Summoning Oils", "Guardians charge " + number_text(lampoil_charge) + " times as fast."},
-        {"spr_icon_salve", "Healing", "Every regen tick heals " + number_text(salve_regen) + "% more."},
+        entry("spr_icon_clock", "Slow", "The sword charges at half speed for " + seconds(hit_effect_frames) + "."),
+        entry("spr_icon_poison", "Poison",
+         "Each regen tick costs " + number_text(poison_share) + "% of health for " + seconds(hit_effect_frames) + "."),
+        entry("spr_icon_focus", "Focused", "+" + number_text(focus_crit) + "% critical chance on every hit."),
+        entry("spr_icon_vampire", "Bloodthirst", "+" + number_text(vampire_lifesteal) + "% lifesteal chance on every hit."),
+        entry("spr_icon_clover", "Lucky", "+" + number_text(clover_luck) + " luck for orbs, items and chests."),
+        entry("spr_icon_lure", "Active Lure", "More enemies in every wave while it lasts."),
+        entry("spr_icon_lampoil", "Summoning Oils", "Guardians charge " + number_text(lampoil_charge) + " times as fast."),
+        entry("spr_icon_salve", "Healing", "Every regen tick heals " + number_text(salve_regen) + "% more."),
     };
   } else if (page == 3) {
     const std::string t = " for " + seconds(effect_frames) + ".";
     out = {
-        {"spr_item_potion", "Potion", "Restores " + number_text(potion_share) + "% of max health."},
-        {"spr_item_megapotion", "Mega Potion", "Restores full health."},
-        {"spr_item_focuspill", "Focus Pill", "+" + number_text(focus_crit) + "% critical chance" + t},
-        {"spr_item_vampirefang", "Vampire Fang", "+" + number_text(vampire_lifesteal) + "% lifesteal chance" + t},
-        {"spr_item_clover", "Lucky Clover", "+" + number_text(clover_luck) + " luck" + t},
-        {"spr_item_chicken", "Chicken", "+" + number_text(chicken_damage) + " attack damage for the rest of the run."},
-        {"spr_item_lure", "Monster Lure", "More enemies for the next " + number_text(lure_stages) + " stages."},
-        {"spr_item_lampoil", "Lamp Oil", "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t},
-        {"spr_item_healingsalve", "Healing Salve", "Regen ticks heal " + number_text(salve_regen) + "% more" + t},
+        entry("spr_item_potion", "Potion", "Restores " + number_text(potion_share) + "% of max health."),
+        entry("spr_item_megapotion", "Mega Potion", "Restores full health."),
+        entry("spr_item_focuspill", "Focus Pill", "+" + number_text(focus_crit) + "% critical chance" + t),
+        entry("spr_item_vampirefang", "Vampire Fang", "+" + number_text(vampire_lifesteal) + "% lifesteal chance" + t),
+        entry("spr_item_clover", "Lucky Clover", "+" + number_text(clover_luck) + " luck" + t),
+        entry("spr_item_chicken", "Chicken", "+" + number_text(chicken_damage) + " attack damage for the rest of the run."),
+        entry("spr_item_lure", "Monster Lure", "More enemies for the next " + number_text(lure_stages) + " stages."),
+        entry("spr_item_lampoil", "Lamp Oil", "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t),
+        entry("spr_item_healingsalve", "Healing Salve", "Regen ticks heal " + number_text(salve_regen) + "% more" + t),
     };
   }
   return out;
@@ -136,6 +139,12 @@ void draw_guide_page(canvas& c, const game& g, int page) {
       }
     body.wrap = 440 - tx;
     c.text(tx, y, e.name, head);
+    if (!e.note.empty()) {
+      text_style note = body;
+      note.h = halign::right;
+      note.top = note.bottom = 0xc2c7d2;
+      c.text(440, y + 2, e.note, note);
+    }
     c.text(tx, y + 18, e.text, body);
     y += step;
   }

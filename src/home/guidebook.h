@@ -15,6 +15,7 @@ struct guide_entry {
   std::string icon;  // sprite name, empty for none
   std::string name;
   std::string text;
+  std::string note;  // a short figure shown at the right of the name line
 };
 // The entries of page 1 (upgrades), 2 (effects) or 3 (items); page 0 has none.
 std::vector<guide_entry> guide_entries(int page);
