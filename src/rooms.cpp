@@ -1,9 +1,9 @@
 // Rooms as data: which kinds stand where when a room is entered.
 #include "rooms.h"
 
+#include "battlefield/scenery.h"
 #include "home/home_rooms.h"
 #include "platform/game.h"
-#include "battlefield/scenery.h"
 #include "run/player.h"
 #include "state/game_start.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battlefield/scenery.h"
+#include "battlefield/wave_gen.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/battle_stubs.h"
@@ -88,7 +89,7 @@ void hud::on_create() {
     store.gems += store.card_lvl_evilcreed * store.current_stage;
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
   }
-  // stub: g.create<waveGen>(x, y) goes here once the wave generator lands
+  g.create<waveGen>(x, y);
   if (const area_look* a = find_area(store.current_area)) {
     const int clouds = a->clouds_spread > 0 ? a->clouds_base + g.rng.below(a->clouds_spread) : 0;
     for (int i = 0; i < clouds; ++i) {

@@ -82,21 +82,21 @@ TEST(KnightTick, GuardiansChargeOnlyWhenOwnedAndLampOilTriples) {
 TEST(KnightTick, AutoSummonTakesTheFirstChargedGuardianInOrder) {
   battle b;
   auto& s = b->store;
-  s.current_stage = 10;  // a boss stage summons whatever the crowd
+  s.current_stage = 11;  // before the wave: no crowd, no boss, nobody comes
   s.auto_guardian = 1;
   s.guardian_phoenix_lvl = s.guardian_ifrit_lvl = 1;
   s.phoenix_ready = 270, s.ifrit_ready = 300;
-  s.hp = s.maxhp;  // Phoenix waits for a wounded Knight
+  s.hp = s.maxhp;
   b.run(60);
-  EXPECT_EQ(s.phoenix_ready, 270);
+  EXPECT_EQ(s.ifrit_ready, 300);
+  s.current_stage = 10;  // a boss stage summons whatever the crowd
+  b.run(60);
+  EXPECT_EQ(s.phoenix_ready, 270);  // Phoenix waits for a wounded Knight
   EXPECT_EQ(s.ifrit_ready, 0);
   s.hp = s.maxhp * 0.9;
   b.run(60);
   EXPECT_EQ(s.phoenix_ready, 0);
-  s.current_stage = 11;  // no crowd, no boss: nobody comes
-  s.ifrit_ready = 300;
-  b.run(60);
-  EXPECT_EQ(s.ifrit_ready, 300);
+  EXPECT_EQ(s.ifrit_ready, 1);
 }
 
 }  // namespace
