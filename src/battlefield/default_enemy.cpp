@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "battlefield/effects.h"
 #include "battlefield/enemies.h"
+#include "battlefield/enemy_attacks.h"
 #include "battlefield/spacing.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/game.h"
@@ -100,14 +102,7 @@ void default_enemy::enemy_step() {
       if (knight_gap() <= reach) attack_buffer += speed;
       if (frozen <= 0 && reached(attack_buffer, attack_buffer_cap)) {
         attack_buffer = 0;
-        if (!truthy(ranged)) {
-          wave_stubs::enemy_hit(*this, "enemy_hit_medium", player_->x, player_->y, attack_damage);
-        } else {
-          const char* kind = truthy(attack_slow)     ? "enemy_hit_slow"
-                             : truthy(attack_poison) ? "enemy_hit_poison"
-                                                     : "enemy_hit_flying";
-          wave_stubs::enemy_hit(*this, kind, x - sprite_width(), centre_y() - sprite_height() / 3, attack_damage);
-        }
+        release_attack();
       }
     }
   }
@@ -117,6 +112,20 @@ void default_enemy::enemy_step() {
     g.audio.play("bgm_boss", true);
   }
   if (hp <= 0) die();
+}
+
+void default_enemy::release_attack() {
+  enemy_hit* hit = nullptr;
+  if (!truthy(ranged)) {
+    hit = create<enemy_hit_medium>(player_->x, player_->y);
+  } else {
+    // Projectiles leave from its front, a third of its height above its middle.
+    const double fx = x - sprite_width(), fy = centre_y() - sprite_height() / 3;
+    if (truthy(attack_slow)) hit = create<enemy_hit_slow>(fx, fy);
+    else if (truthy(attack_poison)) hit = create<enemy_hit_poison>(fx, fy);
+    else hit = create<enemy_hit_flying>(fx, fy);
+  }
+  hit->attack_damage = attack_damage;
 }
 
 void default_enemy::die() {
@@ -140,14 +149,14 @@ void default_enemy::die() {
   }
   if (store.perk_lvl_plunderer > 0 && g.rng.chance(store.perk_lvl_plunderer))
     create<item_gem>(x + half_w + 8, centre_y() - 8);
-  wave_stubs::effect_blood_kill(*this, x, y - sprite_height());
+  create<effect_blood_kill>(x, y - sprite_height());
   remove();
 }
 
 void default_enemy::enemy_burn() {
   if (truthy(boss) || !(2 > g.random(36))) return;
   hp -= store.guardian_ifrit_lvl;
-  wave_stubs::show_damage(*this, x + 10, centre_y() - sprite_height() - 8, store.guardian_ifrit_lvl);
+  create<show_damage>(x + 10, centre_y() - sprite_height() - 8)->myDamage = store.guardian_ifrit_lvl;
   g.audio.play("sfx_enemy_hit");
 }
 

@@ -50,6 +50,8 @@ class default_enemy : public instance {
   double centre_y() const { return y - sprite_height() / 2; }
   // Becomes its death animation and leaves its loot.
   void die();
+  // Sends its attack object at the Knight.
+  void release_attack();
 
   // The stage's controller and Knight, found once at set-up: they, the wave and its
   // enemies all end together with the battle room. Null when a test stages an enemy alone.

@@ -8,6 +8,8 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/hud.h"
+#include "run/popups.h"
+#include "state/save_file.h"
 
 namespace tamsovar {
 
@@ -98,11 +100,11 @@ void waveGen::on_step() {
   waveWait = 0;
   if (h) h->stage_complete = 1;
   if (store.bloodmoon > 0) store.bloodmoon -= 1;
-  wave_stubs::save_game(g);
+  save_game(g);
   // Survivor challenge: one more day lived through.
   const bool survivor = store.challenge_a == 2 || store.challenge_b == 2 || store.challenge_c == 2;
   if (survivor && store.goal_survivor < 5 + 10 * store.lvl_survivor) store.goal_survivor += 1;
-  wave_stubs::log_rotate(log_orange, "End of Day");
+  log_rotate(log_orange, "End of Day");
 }
 
 void waveGen::describe(field_sink& out) const {

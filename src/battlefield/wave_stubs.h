@@ -1,5 +1,5 @@
 // Stand-ins for what the wave and its enemies create or call in pieces still being built:
-// the drops and chests, the random events, the challenges and the effects. Each line is a
+// the drops and chests, the random events and the challenges. Each line is a
 // stub named as one; when the real kind or operation lands, its call sites switch to it and
 // the line goes. The stub kinds carry the kind names the real ones will have, so counts and
 // the stage-clear test already see them.
@@ -27,13 +27,8 @@ class loot_chest : public default_enemy { TAMSOVAR_KIND(loot_chest, default_enem
 
 namespace wave_stubs {
 inline void drop_item(instance&) {}                                     // stub: drop_item
-inline void enemy_hit(instance&, std::string_view, double, double, double) {}  // stub: enemy_hit_medium and the projectiles
 inline void challenge_mushroom_slayer(game&) {}                         // stub: challenge_mushroom_slayer
 inline void challenge_boss_slayer(game&) {}                             // stub: challenge_boss_slayer
-inline void effect_blood_kill(instance&, double, double) {}             // stub: effect_blood_kill
-inline void show_damage(instance&, double, double, double) {}           // stub: show_damage
-inline void log_rotate(colour, std::string_view) {}                     // stub: log_rotate
-inline void save_game(game&) {}                                         // stub: save_game
 }  // namespace wave_stubs
 
 }  // namespace tamsovar

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "battlefield/enemy_attacks.h"
+#include "battlefield/wave_stubs.h"
+#include "platform/numbers.h"
+
+namespace tamsovar {
+namespace {
+
+using testing::battlefield;
+
+TEST(enemy, set_up_scales_with_base_level_stage_gems_and_blood_moon) {
+  struct scaling {
+    const enemy_row* kind;
+    double stage, base_level, gems, bloodmoon;
+    double hp, attack_damage;
+  };
+  const scaling cases[] = {
+      {&enemy_goblin, 11, 13, 0, 0, 24 + 2 + 13, 2 + 1.3},  // the first stage of Sunset Meadows
+      {&enemy_goblin, 12, 14, 500, 0, 40, 3.4},
+      {&enemy_goblin, 12, 14, 100000, 0, 40, 4.4},     // a rich Knight meets harder blows
+      {&enemy_goblin, 12, 14, 100000, 1, 80, 8.8},     // doubled after the gem bonus
+      {&enemy_goblin, 12, 14, 500, 2, 40, 3.4},        // the moon only rises next stage
+      {&enemy_boss_mushroom, 10, 30, 0, 1, 270, 4},    // bosses ignore the moon
+      {&enemy_mushroom, 100, 0, 0, 0, 5, 0.5},
+      {&enemy_mushroom, 101, 0, 0, 0, 5 + 10, 0.5},
+      {&enemy_boss_mushroom, 101, 175, 0, 0, 6060 + 175 + 10 + 202, 1 + 17.5},
+      {&enemy_bonesy, 30, 0, 0, 0, 90 + 2, 3.3},
+      {&enemy_boss_tokisaki, 55, 0, 0, 0, 1600, 5},
+      {&enemy_boss_tokisaki, 56, 0, 0, 0, 1000 + 4200, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind->display_name) + " at stage " + std::to_string(c.stage));
+    battlefield b;
+    b.store().current_stage = c.stage;
+    b.store().enemy_base_level = c.base_level;
+    b.store().gems = c.gems;
+    b.store().bloodmoon = c.bloodmoon;
+    auto* e = b.make(*c.kind);
+    EXPECT_DOUBLE_EQ(e->hp, c.hp);
+    EXPECT_DOUBLE_EQ(e->maxhp, c.hp);  // the bar starts full
+    EXPECT_DOUBLE_EQ(e->attack_damage, c.attack_damage);
+    EXPECT_EQ(e->myName, c.kind->display_name);
+  }
+}
+
+TEST(enemy, attack_kind_and_height_come_with_the_name) {
+  struct kind_case {
+    const enemy_row* kind;
+    double ranged, slow, poison, lift;
+  };
+  for (auto c : {kind_case{&enemy_goblin, 0, 0, 0, 0}, kind_case{&enemy_bat, 1, 0, 0, 64},
+                 kind_case{&enemy_bee, 1, 0, 0, 64}, kind_case{&enemy_ghoul, 2, 1, 0, 0},
+                 kind_case{&enemy_spider, 2, 0, 1, 0}, kind_case{&enemy_mushroom_poison, 2, 0, 1, 0},
+                 kind_case{&enemy_boss_eyemon, 1, 0, 0, 48}, kind_case{&enemy_boss_darkapprentice, 1, 0, 0, 54},
+                 kind_case{&enemy_boss_darkone, 1, 0, 0, -28}}) {
+    battlefield b;
+    auto* e = b.make(*c.kind);
+    SCOPED_TRACE(e->myName);
+    EXPECT_EQ(e->ranged, c.ranged);
+    EXPECT_EQ(e->attack_slow, c.slow);
+    EXPECT_EQ(e->attack_poison, c.poison);
+    EXPECT_EQ(e->y, battle_ground_y - c.lift);
+  }
+  // Each Bonesy draws its own pace.
+  battlefield b;
+  const double a = b.make(enemy_bonesy, 1000)->attack_buffer_cap, z = b.make(enemy_bonesy, 3000)->attack_buffer_cap;
+  EXPECT_NE(a, z);
+  EXPECT_GT(a, 52);
+  EXPECT_LE(a, 64);
+}
+
+TEST(enemy, shields_for_the_dark_one_and_the_last_two_areas) {
+  {
+    battlefield b;
+    b.store().current_stage = 200;
+    EXPECT_EQ(b.make(enemy_boss_darkone)->shield, 50);
+  }
+  struct area_case {
+    const char* area;
+    double low, high;  // share of shielded rank and file
+  };
+  for (auto c : {area_case{"Deaths Hollow", 0.04, 0.095}, area_case{"Dark Lair", 0.07, 0.13},
+                 area_case{"Ice Cavern", 0, 0}}) {
+    battlefield b;
+    b.store().current_area = c.area;
+    int shielded = 0, boss_shielded = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+      auto* e = b.make(enemy_mushroom);
+      shielded += e->shield == 2;
+      e->remove();
+      auto* boss = b.make(enemy_boss_tokisaki);
+      boss_shielded += boss->shield > 0;
+      boss->remove();
+      b.g().instances.compact();
+    }
+    EXPECT_GE(shielded, c.low * n) << c.area;
+    EXPECT_LE(shielded, c.high * n) << c.area;
+    EXPECT_EQ(boss_shielded, 0) << c.area;
+  }
+}
+
+TEST(enemy, death_pays_kill_gold_counts_the_kill_and_leaves_loot) {
+  struct death_case {
+    const enemy_row* kind;
+    double bloodmoon, gold, keys, gems;
+  };
+  for (auto c : {death_case{&enemy_goblin, 0, 5, 0, 0}, death_case{&enemy_goblin, 1, 10, 0, 0},
+                 death_case{&enemy_boss_spworm, 0, 5, 1, 3}, death_case{&enemy_boss_spworm, 1, 10, 1, 3}}) {
+    battlefield b;
+    b.store().killgold = 4;
+    b.store().bloodmoon = c.bloodmoon;
+    b.store().luck = 30;  // every kill leaves an orb
+    b.ctl->game_paused = 1;  // death comes whatever the pause
+    auto* e = b.make(*c.kind);
+    e->hp = -3;
+    b.tg.run(1);
+    SCOPED_TRACE(e->myName + " under moon " + std::to_string(c.bloodmoon));
+    EXPECT_EQ(b.store().gold, c.gold);
+    EXPECT_EQ(b.store().gold_earned, c.gold);
+    EXPECT_EQ(b.store().enemies_killed_run, 1);
+    EXPECT_EQ(b.store().enemies_slain, 1);
+    EXPECT_EQ(b.store().bosses_slain, c.keys);
+    EXPECT_EQ(b.g().instances.count<item_guardiankey>(), c.keys);
+    EXPECT_EQ(b.g().instances.count<item_gem>(), c.gems);
+    EXPECT_EQ(b.g().instances.count<xp_orb>(), 1);
+    EXPECT_EQ(b.g().instances.count<enemy>(), 0);
+    ASSERT_EQ(b.g().instances.count<enemy_death>(), 1);
+    EXPECT_EQ(b.g().instances.first<enemy_death>()->sprite_index->name, c.kind->death_sprite);
+  }
+  // Luck of 70 below zero: no orb ever.
+  battlefield b;
+  b.store().luck = -70;
+  for (int i = 0; i < 50; ++i) b.make(enemy_mushroom, 1000 + 200 * i)->hp = 0;
+  b.tg.run(1);
+  EXPECT_EQ(b.g().instances.count<xp_orb>(), 0);
+  EXPECT_EQ(b.store().enemies_killed_run, 50);
+}
+
+// A frozen enemy in reach keeps charging, and lets go once, the moment the freeze ends.
+TEST(enemy, a_frozen_enemy_in_reach_strikes_once_when_it_thaws) {
+  battlefield b;
+  b.store().hp = b.store().maxhp = 1e9;
+  auto* e = b.make(enemy_goblin, b.knight->x + 60);
+  e->hp = e->maxhp = 1e9;
+  e->frozen = 300;
+  int released_while_frozen = 0;
+  for (int i = 0; i < 299; ++i) {
+    b.tg.run(1);
+    released_while_frozen += b.g().instances.count<enemy_hit>();
+  }
+  EXPECT_EQ(released_while_frozen, 0);
+  EXPECT_GE(e->attack_buffer, 290);
+  b.tg.run(1);
+  EXPECT_EQ(b.g().instances.count<enemy_hit_medium>(), 1);
+  EXPECT_LT(e->attack_buffer, 1);
+  EXPECT_DOUBLE_EQ(b.g().instances.first<enemy_hit_medium>()->attack_damage, e->attack_damage);
+}
+
+TEST(enemy, the_dark_bosses_grow_stronger_while_the_knight_stands_at_them) {
+  struct growth_case {
+    const enemy_row* kind;
+    double dx, frames, gained;
+  };
+  for (auto c : {growth_case{&enemy_boss_darkapprentice, 60, 149, 0}, growth_case{&enemy_boss_darkapprentice, 60, 150, 1},
+                 growth_case{&enemy_boss_darkapprentice, 60, 750, 3}, growth_case{&enemy_boss_darkone, 60, 450, 4},
+                 growth_case{&enemy_boss_darkone, 1500, 750, 0}}) {
+    battlefield b;
+    b.ctl->game_paused = 1;  // the field stands still; the boss's timer runs on regardless
+    auto* e = b.make(*c.kind, b.knight->x + c.dx);
+    e->hp = 1e12;
+    const double start = e->attack_damage;
+    b.tg.run(static_cast<int>(c.frames));
+    EXPECT_DOUBLE_EQ(e->attack_damage - start, c.gained) << e->myName << " after " << c.frames;
+  }
+}
+
+TEST(enemy, a_boss_near_the_knight_takes_over_the_music) {
+  battlefield b;
+  b.ctl->game_paused = 1;  // whatever the pause
+  b.make(enemy_boss_boneheads, b.knight->x + 400);
+  b.tg.run(2);
+  EXPECT_FALSE(b.tg.platform.audio.is_playing("bgm_boss"));
+  b.g().instances.first<enemy>()->x = b.knight->x + 100;
+  b.tg.run(2);
+  EXPECT_TRUE(b.tg.platform.audio.is_playing("bgm_boss"));
+}
+
+TEST(enemy, scrolls_and_counts_down_only_while_the_battle_runs) {
+  battlefield b;
+  b.store().game_speed = 1.5;
+  b.ctl->current_speed = 2;
+  auto* e = b.make(enemy_mushroom, 3000);
+  e->damaged = 10;
+  e->burning = 3;
+  b.tg.run(1);
+  EXPECT_DOUBLE_EQ(e->x, 3000 - 3);
+  EXPECT_DOUBLE_EQ(e->damaged, 8.5);
+  EXPECT_DOUBLE_EQ(e->burning, 1.5);
+  b.ctl->game_paused = 1;
+  b.tg.run(5);
+  EXPECT_DOUBLE_EQ(e->x, 3000 - 3);
+  EXPECT_DOUBLE_EQ(e->damaged, 8.5);
+}
+
+TEST(enemy, health_bars_of_the_rank_and_file_follow_the_setting_and_bosses_always_show) {
+  auto quads = [](const enemy_row& kind, double setting) {
+    battlefield b;
+    b.store().show_healthbars = setting;
+    b.g().screen.enabled = true;
+    auto* e = b.make(kind);
+    b.g().screen.clear();
+    e->enemy_draw(b.g().screen);
+    return b.g().screen.quad_count();
+  };
+  EXPECT_GT(quads(enemy_goblin, 1), quads(enemy_goblin, 0));
+  EXPECT_EQ(quads(enemy_boss_eyemon, 1), quads(enemy_boss_eyemon, 0));
+  EXPECT_GT(quads(enemy_boss_eyemon, 0), quads(enemy_goblin, 0));
+}
+
+}  // namespace
+}  // namespace tamsovar
