@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battlefield/enemy_attacks.h"
+#include "battlefield/wave_gen.h"
 #include "run/battle_fixture.h"
 
 namespace tamsovar::testing {
@@ -51,6 +52,7 @@ TEST(EnemyAttacks, DodgeChanceDecidesEveryAttack) {
     battle b;
     b->store.dodge_chance = dodge;
     b->store.hp = 20;
+    b->instances.first<waveGen>()->alarm[0] = -1;  // no wave: only these shots reach him
     for (int i = 0; i < 20; ++i) {
       release<enemy_hit_flying>(b, 1);
       b.run(30);  // past the hurt window
