@@ -53,6 +53,12 @@ const char* const credits[] = {
 std::span<const statistics_line> statistics_lines() { return stat_lines; }
 std::span<const char* const> credit_lines() { return credits; }
 
+std::vector<std::string> statistics_texts(const store_record& s) {
+  std::vector<std::string> out;
+  for (const auto& line : stat_lines) out.push_back(std::string(line.label) + calc_number(s.*line.counter));
+  return out;
+}
+
 void menu_screen::draw_frame(canvas& c) const {
   c.gradient(0, 0, room_width, room_height, 0x2b2140, 0x16122a);
   c.gradient(16, 140, 464, 700, 0x4a3a6b, 0x2b2140, 0.85);
@@ -103,8 +109,8 @@ void show_menu_statistics::on_draw(canvas& c) {
   draw_frame(c);
   text_style st = centred();
   double y = 170;
-  for (const auto& line : stat_lines) {
-    c.text(240, y, std::string(line.label) + calc_number(store.*line.counter), st);
+  for (const auto& line : statistics_texts(store)) {
+    c.text(240, y, line, st);
     y += 44;
   }
 }

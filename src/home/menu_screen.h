@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/instance.h"
 #include "state/store.h"
@@ -74,6 +75,8 @@ struct statistics_line {
   double store_record::*counter;
 };
 std::span<const statistics_line> statistics_lines();
+// The eight lines as shown: each label with its counter in compact form.
+std::vector<std::string> statistics_texts(const store_record& s);
 
 // The credits: sixteen lines of role, "by" and name, then the closing thanks.
 std::span<const char* const> credit_lines();
