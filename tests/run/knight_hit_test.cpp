@@ -1,0 +1,141 @@
+// The Knight at an enemy: when he stops and swings, and what a hit does (normal, critical,
+// shielded, lifesteal, Frost Blade, fury).
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "battlefield/default_enemy.h"
+#include "battlefield/effects.h"
+
+namespace tamsovar::testing {
+namespace {
+
+// Stands where it is put and takes blows; nothing else.
+class target : public default_enemy {
+  TAMSOVAR_KIND(target, default_enemy)
+ public:
+  void on_create() override {
+    set_mask(-10, -30, 10, 0);
+    myName = "Target";
+    hp = maxhp = 100;
+  }
+};
+
+// The first swing at a target standing inside his reach.
+struct swing_at_target : battle {
+  target* t = nullptr;
+  explicit swing_at_target(uint64_t seed = 1) : battle(seed) {
+    knight().attack_buffer = 90;
+    t = g->create<target>(knight().x + 60, knight().y);
+  }
+  void swing() {
+    for (int i = 0; i < 5 && knight().hit_check == 0; ++i) g->frame();
+  }
+};
+
+TEST(KnightHit, OneBlowByItsKind) {
+  struct blow {
+    const char* what;
+    double crit, shield, boss, lifesteal, frostblade, hp_before;
+    double enemy_hp, enemy_shield, frozen, knight_hp, shown;
+  };
+  const blow cases[] = {
+      {"normal", 0, 0, 0, 0, 0, 10, 97, 0, 0, 10, 3},
+      {"critical", 100, 0, 0, 0, 0, 10, 96.25, 0, 0, 10, 3.75},
+      {"shielded", 100, 2, 0, 100, 10, 10, 100, 1, 180, 11, 0},  // no crit, still steals and freezes
+      {"lifesteal at full health", 0, 0, 0, 100, 0, 25, 97, 0, 0, 25, 3},
+      {"frozen", 0, 0, 0, 0, 10, 10, 97, 0, 180, 10, 3},
+      {"a boss does not freeze", 0, 0, 1, 0, 10, 10, 97, 0, 0, 10, 3},
+  };
+  for (const auto& c : cases) {
+    swing_at_target b;
+    auto& s = b->store;
+    s.critical_chance = c.crit, s.lifesteal_chance = c.lifesteal, s.perk_lvl_frostblade = c.frostblade;
+    s.hp = c.hp_before;
+    b.t->shield = c.shield, b.t->boss = c.boss;
+    b.swing();
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(b.knight().mode, "attack");
+    EXPECT_DOUBLE_EQ(b.t->hp, c.enemy_hp);
+    EXPECT_EQ(b.t->shield, c.enemy_shield);
+    EXPECT_EQ(b.t->frozen, c.frozen);
+    EXPECT_EQ(b.t->damaged, 10);
+    EXPECT_EQ(s.hp, c.knight_hp);
+    auto* shown = b->instances.first<show_damage>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->myDamage, c.shown);
+    EXPECT_EQ(b.platform.audio.count("sfx_enemy_hit"), 1);
+  }
+}
+
+TEST(KnightHit, ItemBoostsAreTakenAtTheHit) {
+  swing_at_target b;
+  b->store.active_focus = 600, b->store.active_vampire = 600;
+  b.swing();
+  EXPECT_EQ(b.controller().tmp_crit_boost, 15);
+  EXPECT_EQ(b.controller().tmp_lifesteal_boost, 15);
+}
+
+TEST(KnightHit, FocusPillMakesAboutOneBlowInSevenCritical) {
+  int crits = 0;
+  const int swings = 400;
+  for (int i = 0; i < swings; ++i) {
+    swing_at_target b(i + 1);
+    b->store.active_focus = 600;
+    b.swing();
+    if (b.t->hp < 97) ++crits;
+  }
+  EXPECT_NEAR(crits, swings * 0.15, swings * 0.05);
+}
+
+TEST(KnightHit, ASwingHitsOneEnemyAndOnlyOnceItsHurtWindowIsOver) {
+  swing_at_target b;
+  auto* second = b->create<target>(b.knight().x + 62, b.knight().y);
+  b.swing();
+  EXPECT_EQ((b.t->hp < 100) + (second->hp < 100), 1);
+  // the next swing comes when the buffer is full again; the first target's window (10
+  // frames, counted down by enemies themselves) is still open here, so the other one takes it
+  b.t->damaged = 10, second->damaged = 0;
+  b.t->hp = second->hp = 100;
+  for (int i = 0; i < 120 && second->hp == 100; ++i) b->frame();
+  EXPECT_EQ(b.t->hp, 100);
+  EXPECT_EQ(second->hp, 97);
+}
+
+TEST(KnightHit, RunsUntilAnEnemyIsInReachThenStandsAndSwings) {
+  battle b;
+  auto* t = b->create<target>(b.knight().x + 200, b.knight().y);
+  b->frame();
+  EXPECT_EQ(b.knight().mode, "run");
+  EXPECT_EQ(b.controller().current_speed, 2);
+  t->x = b.knight().x + 85;  // gap of 65: within the 70 of his reach
+  b->frame();
+  EXPECT_EQ(b.knight().mode, "battle");
+  EXPECT_EQ(b.controller().current_speed, 0);
+  // the buffer has been filling since the stage began: 90 frames at attack speed 1
+  int frames = 2;
+  while (b.knight().mode != "attack" && frames < 200) b->frame(), ++frames;
+  EXPECT_EQ(frames, 90);
+  EXPECT_EQ(b.knight().attack_buffer, 0);
+  EXPECT_EQ(b.platform.audio.count("sfx_slash"), 1);
+  // the swing plays out even when its enemy is gone, then he runs on
+  t->remove();
+  while (b.knight().mode == "attack" && frames < 300) b->frame(), ++frames;
+  EXPECT_EQ(b.knight().mode, "battle");
+  b->frame();
+  EXPECT_EQ(b.knight().mode, "run");
+}
+
+TEST(KnightHit, SlowHalvesTheChargeAndRageFillsTheFury) {
+  battle b;
+  b->store.active_slow = 1000;
+  b.run(40);
+  EXPECT_EQ(b.knight().attack_buffer, 20);
+  swing_at_target r;
+  r->store.card_slot_2 = 7;
+  r->store.fury = 95;
+  r.swing();
+  EXPECT_EQ(r->store.fury, 0);  // the twentieth hit releases a strike and starts again
+}
+
+}  // namespace
+}  // namespace tamsovar::testing
