@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,15 +24,11 @@ std::string_view trim(std::string_view s) {
 }
 
 std::string number_form(double v) {
+  // the shortest form that reads back as the same double keeps the file readable and is
+  // quick to write (a save runs at every stage start)
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  // the shortest form that reads back as the same double keeps the file readable
-  for (int prec = 1; prec < 17; ++prec) {
-    char shorter[40];
-    std::snprintf(shorter, sizeof shorter, "%.*g", prec, v);
-    if (std::strtod(shorter, nullptr) == v) return shorter;
-  }
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 }  // namespace
 
