@@ -10,6 +10,17 @@ namespace {
 
 using testing::battlefield;
 
+TEST(enemy, every_kind_has_its_pictures_and_a_death_that_plays_out) {
+  const auto& assets = testing::shared_assets();
+  for (const enemy_row* r : enemy_rows()) {
+    const sprite_asset* alive = assets.find(r->sprite);
+    const sprite_asset* dead = assets.find(r->death_sprite);
+    EXPECT_TRUE(alive && alive->bbox_r > alive->bbox_l) << r->sprite;  // the Knight must be able to hit it
+    EXPECT_TRUE(dead && dead->speed > 0 && dead->frame_count() > 1) << r->death_sprite;
+    EXPECT_EQ(enemy_row_named(r->display_name), r);
+  }
+}
+
 TEST(enemy, set_up_scales_with_base_level_stage_gems_and_blood_moon) {
   struct scaling {
     const enemy_row* kind;
