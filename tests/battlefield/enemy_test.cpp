@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "battlefield/effects.h"
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/numbers.h"
@@ -214,6 +215,27 @@ TEST(enemy, scrolls_and_counts_down_only_while_the_battle_runs) {
   b.tg.run(5);
   EXPECT_DOUBLE_EQ(e->x, 3000 - 3);
   EXPECT_DOUBLE_EQ(e->damaged, 8.5);
+}
+
+TEST(enemy, a_burning_enemy_loses_the_fire_guardians_level_on_one_tick_in_eighteen) {
+  battlefield b;
+  b.store().guardian_ifrit_lvl = 3;
+  auto* e = b.make(enemy_golem, 1e6);  // far beyond the Knight's reach
+  e->hp = e->maxhp = 1e6;
+  e->burning = 3600;
+  int numbers = 0;
+  for (int i = 0; i < 3600; ++i) {
+    b.tg.run(1);
+    numbers = std::max(numbers, b.g().instances.count<show_damage>());
+  }
+  const double ticks = (1e6 - e->hp) / 3;
+  EXPECT_EQ(ticks, std::round(ticks));  // whole ticks of the guardian's level
+  EXPECT_NEAR(ticks, 200, 45);          // 3,600 frames at 2 in 36
+  EXPECT_GT(numbers, 0);
+  EXPECT_LE(e->burning, 0);
+  const double after = e->hp;
+  b.tg.run(100);
+  EXPECT_EQ(e->hp, after);  // the fire is out
 }
 
 TEST(enemy, health_bars_of_the_rank_and_file_follow_the_setting_and_bosses_always_show) {
