@@ -71,14 +71,14 @@ void menu_screen::draw_frame(canvas& c) const {
     st.shadow_offset = 3;
     c.text(240, title_y, heading, st);
   }
-  if (show_gems) draw_gem_balance(c, g, 468, 26);
+  if (show_gems) draw_gem_balance(c, g, 468, 122);  // under the topper rail
   if (show_keys) {
     text_style st;
     st.font = font_id::large;
     st.h = halign::right;
     st.v = valign::middle;
     st.shadow = true;
-    c.text(468, 26, "Keys " + calc_number(store.have_skullkeys), st);
+    c.text(468, 122, "Keys " + calc_number(store.have_skullkeys), st);
   }
 }
 

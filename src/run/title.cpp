@@ -63,7 +63,7 @@ void title::on_step() {
 void title::on_draw(canvas& c) {
   if (auto* back = g.assets.sprite("spr_title_backdrop")) c.sprite(back, 0, 0, 0);
   else c.gradient(0, 0, room_width, room_height, 0x2f6db0, 0x16122a);
-  c.sprite(sprite_index, 0, 240, 210, scale, scale, 0, c_white, image_alpha);
+  c.sprite(sprite_index, 0, x, y, scale, scale, 0, c_white, image_alpha);
   text_style hint;
   hint.h = halign::center;
   hint.shadow = true;
