@@ -168,7 +168,7 @@ void default_enemy::enemy_draw(canvas& c) const {
     c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, c_cyan, 1);
     c.sprite(g.assets.sprite("spr_effect_frozen"), image_index, x, cy);
   }
-  if (burning > 0) c.sprite(g.assets.sprite("spr_effect_burning"), image_index, x, cy);
+  if (burning > 0) c.sprite(g.assets.sprite("spr_fireball"), image_index, x, cy, 1, 1, 225);
   if (damaged > 0) c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, c_red, 1);
   if (shield > 0) c.disc(x + 4, cy, 1.2 * sprite_width(), c_cyan, c_blue, 0.25);
   if (truthy(boss) || near(store.show_healthbars, 1)) enemy_show_healthbar(c);
