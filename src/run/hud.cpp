@@ -84,6 +84,8 @@ void hud::on_create() {
   endMessage = round_num(g.random(6));
   alarm[0] = 240;  // the next tutorial lesson
   set_area();
+  // The banner's name is drawn in large type, left of centre by half its width.
+  banner_gap = static_cast<double>(store.current_area.size()) * font_info(font_id::large).cell_w / 2;
   if (card_equipped(store, card_evilcreed) && store.current_stage > 1) {
     store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
     store.gems += store.card_lvl_evilcreed * store.current_stage;

@@ -1,6 +1,7 @@
 // A battle room in a fresh headless game, and the steps tests take in it.
 #pragma once
 
+#include "battlefield/default_enemy.h"
 #include "rooms.h"
 #include "run/hud.h"
 #include "run/player.h"
@@ -23,6 +24,15 @@ struct battle : test_game {
     controller().stage_complete = 1;
     // the room is entered at the end of the frame that raised the stage
     for (int i = 0; i < 400 && g->store.current_stage == stage; ++i) g->frame();
+  }
+  // Wins the stage the real way: the wave comes, every enemy falls, the wave generator
+  // declares the stage complete, and the next stage's room is entered.
+  void win_stage() {
+    const double stage = g->store.current_stage;
+    for (int i = 0; i < 3000 && g->store.current_stage == stage; ++i) {
+      g->instances.for_each<default_enemy>([](default_enemy& e) { e.hp = 0; });
+      g->frame();
+    }
   }
 };
 

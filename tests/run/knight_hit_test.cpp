@@ -125,15 +125,35 @@ TEST(KnightHit, RunsUntilAnEnemyIsInReachThenStandsAndSwings) {
   EXPECT_EQ(b.knight().mode, "run");
 }
 
-TEST(KnightHit, SlowHalvesTheChargeAndRageFillsTheFury) {
-  battle b;
-  b->store.active_slow = 1000;
-  b.run(40);
-  EXPECT_EQ(b.knight().attack_buffer, 20);
+TEST(KnightHit, ChargeFollowsAttackSpeedGameSpeedAndSlow) {
+  struct charge {
+    double attack_speed, game_speed, slow;
+    int frames_to_full;
+  };
+  const charge cases[] = {{1, 1, 0, 90}, {1.5, 1, 0, 60}, {1, 2, 0, 45}, {1, 1, 1, 180}, {1, 1.25, 0, 72}};
+  for (const auto& c : cases) {
+    testing::test_game tg;
+    install_game(*tg);
+    tg->start("rm_maingame");
+    tg->store.attack_speed = c.attack_speed, tg->store.game_speed = c.game_speed;
+    tg->store.active_slow = c.slow * 10000;
+    auto* k = tg->instances.first<player>();
+    k->attack_buffer = 0;
+    int frames = 0;
+    while (k->attack_buffer < 90 - 1e-9 && frames < 400) tg->frame(), ++frames;
+    EXPECT_EQ(frames, c.frames_to_full) << c.attack_speed << " " << c.game_speed << " " << c.slow;
+  }
+}
+
+TEST(KnightHit, RageFillsTheFury) {
   swing_at_target r;
   r->store.card_slot_2 = 7;
-  r->store.fury = 95;
+  r->store.fury = 90;
   r.swing();
+  EXPECT_EQ(r->store.fury, 95);
+  r.t->damaged = 0;
+  r.knight().attack_buffer = 90;
+  for (int i = 0; i < 60 && r->store.fury == 95; ++i) r->frame();
   EXPECT_EQ(r->store.fury, 0);  // the twentieth hit releases a strike and starts again
 }
 

@@ -8,6 +8,13 @@
 namespace tamsovar::testing {
 namespace {
 
+input_event key_down(std::string name) {
+  input_event e;
+  e.kind = input_event::type::key_down;
+  e.key = std::move(name);
+  return e;
+}
+
 TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
   battle b;
   struct mark {
@@ -95,6 +102,48 @@ TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
     b.run(10);
     EXPECT_EQ(s.total_runs, 1);  // the end is final
   }
+}
+
+TEST(StageFlow, BloodMoonComesTheStageAfterItIsCalledAndLastsOne) {
+  battle b;
+  b->store.current_stage = 6;
+  b->store.devMode = 1;
+  b->frame({key_down("F")});
+  EXPECT_EQ(b->store.bloodmoon, 2);  // the next stage
+  b.win_stage();
+  EXPECT_EQ(b->store.current_stage, 7);
+  EXPECT_EQ(b->store.bloodmoon, 1);  // this one
+  b.run(151);
+  double doubled = 0;
+  b->instances.for_each<default_enemy>([&](default_enemy& e) {
+    if (e.myName == "Mushkin") doubled = e.maxhp;
+  });
+  EXPECT_EQ(doubled, 2 * (5 + b->store.enemy_base_level));  // a Mushkin's 5, doubled
+  b.win_stage();
+  EXPECT_EQ(b->store.bloodmoon, 0);
+}
+
+TEST(StageFlow, DeveloperKeysOfTheBattleRoom) {
+  struct key {
+    const char* name;
+    double gold, stage;
+  };
+  const key cases[] = {{"G", 10000, 1}, {"Z", 0, 2}, {"Q", 0, 1}};
+  for (const auto& c : cases) {
+    for (double dev : {0.0, 1.0}) {
+      battle b;
+      b->store.devMode = dev;
+      b->frame({key_down(c.name)});
+      SCOPED_TRACE(std::string(c.name) + (dev > 0 ? " on" : " off"));
+      EXPECT_EQ(b->store.gold, dev > 0 ? c.gold : 0);
+      EXPECT_EQ(b->store.current_stage, dev > 0 ? c.stage : 1);
+    }
+  }
+  battle b;
+  b->store.devMode = 1;
+  b->store.gold = 999995;
+  b->frame({key_down("G")});
+  EXPECT_EQ(b->store.gold, 999995 + 10000 + 100000);  // past a million the grant grows
 }
 
 TEST(StageFlow, TimedItemsRunDownByGameSpeedWhileUnpaused) {
