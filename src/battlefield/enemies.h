@@ -38,6 +38,8 @@ const std::array<const enemy_row*, 18>& enemy_rows();
 const enemy_row* enemy_row_named(std::string_view name);
 
 // The class every row's instances are: sets the row's five values, then the shared set-up.
+// It names no kind of its own, so a query by `enemy` is a query by default_enemy and also
+// finds the loot chest: walk default_enemy and ask enemy_row_named when the row matters.
 class enemy : public default_enemy {
  public:
   const enemy_row& row() const { return static_cast<const enemy_row&>(*kind); }
