@@ -12,8 +12,7 @@ namespace tamsovar {
 class instance;
 class hud;
 
-// The game-over panel's Home button and reward chest.
-inline void stub_btn_home(instance&) {}                                             // stub: btn_home
+// The game-over panel's reward chest.
 inline void stub_chest_endgame(instance&) {}                                        // stub: chest_endgame
 // Drops and run progression.
 inline void stub_xp_orb(instance&, double, double) {}                               // stub: xp_orb

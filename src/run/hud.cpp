@@ -5,6 +5,7 @@
 
 #include "battlefield/scenery.h"
 #include "battlefield/wave_gen.h"
+#include "home/home_buttons.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/battle_stubs.h"
@@ -47,6 +48,14 @@ const area_look* find_area(const std::string& name) {
     if (name == a.name) return &a;
   return nullptr;
 }
+
+// A button that stands on a panel drawn in the late pass, so it draws there too.
+template <class B>
+class panel_button : public B {
+ public:
+  void on_draw(canvas&) override {}
+  void on_draw_late(canvas& c) override { B::on_draw(c); }
+};
 
 }  // namespace
 
@@ -151,7 +160,10 @@ void hud::set_gameover() {
   store.gems_earned += pay;
   g.audio.stop_all();
   g.audio.play("bgm_gameover", false);
-  stub_btn_home(*this);
+  // On the game-over panel, which this controller draws in the late pass: the button comes
+  // after it there.
+  auto* home = g.instances.create_as<panel_button<btn_home>>(btn_home::kind_def, 240, 640);
+  home->depth = depth - 1;
   stub_chest_endgame(*this);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "home/home_buttons.h"
 #include "state/save_file.h"
 
 namespace tamsovar::testing {
@@ -102,6 +103,14 @@ TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
     b.run(10);
     EXPECT_EQ(s.total_runs, 1);  // the end is final
   }
+  battle b;
+  b->store.hp = 0;
+  b->frame();
+  ASSERT_EQ(b->instances.count<btn_home>(), 1);
+  auto* home = b->instances.first<btn_home>();
+  b.tap(home->x, home->y);
+  b->frame();
+  EXPECT_EQ(b->room(), "rm_menu_home");
 }
 
 TEST(StageFlow, BloodMoonComesTheStageAfterItIsCalledAndLastsOne) {
