@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "battlefield/scenery.h"
 #include "platform/game.h"
@@ -28,6 +29,12 @@ text_style style(font_id f = font_id::main, halign h = halign::left, valign v = 
   st.h = h;
   st.v = v;
   return st;
+}
+
+bool rage_equipped(const store_record& s) {
+  for (double slot : {s.card_slot_1, s.card_slot_2, s.card_slot_3, s.card_slot_4})
+    if (near(slot, rage_card)) return true;
+  return false;
 }
 
 double fraction(double part, double whole) { return whole > 0 ? std::clamp(part / whole, 0.0, 1.0) : 0; }
@@ -66,7 +73,7 @@ void area_tint(canvas& c, const store_record& s) {
 
 void knight_marks(canvas& c, const game& g, const store_record& s, const player* k) {
   if (!k) return;
-  if (card_equipped(s, rage_card)) {
+  if (rage_equipped(s)) {
     const sprite_asset* back = g.assets.sprite("spr_fury_back");
     const double w = back ? back->width() : 64, h = back ? back->height() : 8;
     const double x = k->x - w / 2, y = k->y + 6;
@@ -169,14 +176,26 @@ void pause_veil(canvas& c, const hud& h) {
 }
 
 void game_over_panel(canvas& c, const hud& h, const store_record& s) {
-  const game& g = h.g;
   c.rect(0, 0, room_width, room_height, c_black, 0.8);
-  if (const sprite_asset* panel = g.assets.sprite("spr_panel_large"))
-    c.sprite(panel, 0, (room_width - panel->width()) / 2, 60);
+  if (const sprite_asset* panel = h.g.assets.sprite("spr_gameover_backdrop"))
+    c.sprite(panel, 0, (room_width - panel->width()) / 2, 40);
+  for (const auto& t : game_over_texts(s, h.endMessage)) {
+    text_style st = style(t.font, t.h);
+    draw_text_color2(c, t.x, t.y, t.text, t.top, t.bottom, 1, c_black, c_black, 1, st);
+  }
+}
+
+}  // namespace
+
+std::vector<panel_text> game_over_texts(const store_record& s, double end_message) {
+  std::vector<panel_text> out;
   const double cx = room_width / 2;
-  draw_text2(c, cx, 92, "Game Statistics", green, style(font_id::large, halign::center));
-  draw_text2(c, cx, 140, s.current_area, white, style(font_id::main, halign::center));
-  draw_text2(c, cx, 162, "Best Run: " + calc_number(s.best_stage), white, style(font_id::main, halign::center));
+  auto line = [&](std::string text, double x, double y, halign h, font_id f, colour top, colour bottom) {
+    out.push_back({std::move(text), x, y, h, f, top, bottom});
+  };
+  line("Game Statistics", cx, 72, halign::center, font_id::large, green, green);
+  line(s.current_area, cx, 116, halign::center, font_id::main, white, white);
+  line("Best Run: " + calc_number(s.best_stage), cx, 138, halign::center, font_id::main, white, white);
   struct share {
     const char* label;
     double count, gems;
@@ -188,21 +207,19 @@ void game_over_panel(canvas& c, const hud& h, const store_record& s) {
   };
   // A run that ended on the first stage pays nothing, so it shows no gem lines.
   const bool paid = s.current_stage > 1;
-  text_style st = style(font_id::main);
-  double y = 208;
+  double y = 176;
   for (const auto& sh : shares) {
-    draw_text2(c, 52, y, std::string(sh.label) + " " + calc_number(sh.count), white, st);
-    if (paid) draw_text2(c, 300, y, "+" + calc_number(sh.gems) + " gems", yellow, st);
-    y += 28;
+    line(std::string(sh.label) + " " + calc_number(sh.count), 52, y, halign::left, font_id::main, white, white);
+    if (paid) line("+" + calc_number(sh.gems) + " gems", 428, y, halign::right, font_id::main, yellow, yellow);
+    y += 26;
   }
-  draw_text2(c, 52, y + 8, "Tier Multiplier: x" + calc_number(display_tier(s.current_stage)), white, st);
+  line("Tier Multiplier: x" + calc_number(display_tier(s.current_stage)), 52, y + 6, halign::left, font_id::main,
+       white, white);
   if (paid)
-    draw_text_color2(c, cx, y + 52, "Bonus Gems: " + calc_number(s.gems_earned_run), yellow, orange, 1, c_black,
-                     c_black, 1, style(font_id::large, halign::center));
-  draw_text2(c, cx, y + 108, farewell_line(h.endMessage), green, style(font_id::main, halign::center));
+    line("Bonus Gems: " + calc_number(s.gems_earned_run), cx, y + 44, halign::center, font_id::large, yellow, orange);
+  line(std::string(farewell_line(end_message)), cx, y + 92, halign::center, font_id::main, green, green);
+  return out;
 }
-
-}  // namespace
 
 double display_tier(double stage) { return 1 + std::floor(stage / 100); }
 

@@ -1,0 +1,125 @@
+// The battle scenery: the shared scroll rule, the areas' looks, wrapping and decor spacing.
+#include "battlefield/scenery.h"
+
+#include <gtest/gtest.h>
+
+#include "../run/bare_battle.h"
+
+namespace tamsovar {
+namespace {
+
+using testing::bare_battle;
+
+struct scroll_case {
+  const char* name;
+  double paused, over, speed;
+  double backdrop, ground, cloud, flyer;  // x moved in one frame at game speed 2
+};
+
+TEST(scenery, scrolls_with_the_run_and_holds_still_otherwise) {
+  const scroll_case cases[] = {
+      {"running", 0, 0, 2, -0.8, -4, -3 + 0.5, -3.8 + 6},
+      {"fighting", 0, 0, 0, 0, 0, 0.5, 6},
+      {"paused", 1, 0, 2, 0, 0, 0.5, 6},
+      {"over", 0, 1, 2, 0, 0, 0.5, 6},
+  };
+  for (const auto& k : cases) {
+    bare_battle b;
+    b.tg->store.game_speed = 2;
+    b.h->game_paused = k.paused;
+    b.h->game_over = k.over;
+    b.h->current_speed = k.speed;
+    auto* sky = b.tg->create<stage_backdrop>(100, 0);
+    auto* ground = b.tg->create<stage_ground>(100, ground_line);
+    auto* cloud = b.tg->create<stage_clouds>(100, 50);
+    auto* flyer = b.tg->create<bird>(100, 50);
+    b.tg.run(1);
+    EXPECT_NEAR(sky->x - 100, k.backdrop, 1e-9) << k.name;
+    EXPECT_NEAR(ground->x - 100, k.ground, 1e-9) << k.name;
+    EXPECT_NEAR(cloud->x - 100, k.cloud, 1e-9) << k.name;
+    EXPECT_NEAR(flyer->x - 100, k.flyer, 1e-9) << k.name;
+  }
+}
+
+TEST(scenery, every_area_dresses_the_room_and_a_blood_moon_reddens_any_sky) {
+  const char* areas[] = {"Mystic Meadows", "Sunset Meadows", "Whisper Woods", "Grim Graveyard", "Deadly Dungeon",
+                         "Cursed Courtyard", "Ice Cavern", "Snowy Peak", "Deaths Hollow", "Dark Lair"};
+  const int backdrop[] = {0, 1, 2, 3, 4, 4, 5, 6, 8, 9};
+  const int ground[] = {0, 0, 1, 1, 2, 1, 4, 4, 3, 2};
+  for (int i = 0; i < 10; ++i) {
+    bare_battle b;
+    b.tg->store.current_area = areas[i];
+    EXPECT_EQ(b.tg->create<stage_backdrop>(0, 0)->image_index, backdrop[i]) << areas[i];
+    auto* layer = b.tg->create<stage_backdrop_layer1>(0, 0);
+    EXPECT_EQ(layer->visible, i != 9) << areas[i];
+    auto* strip = b.tg->create<stage_ground>(0, ground_line);
+    EXPECT_EQ(strip->image_index, 0) << areas[i];  // dressed a frame late
+    b.tg.run(1);
+    EXPECT_EQ(strip->image_index, ground[i]) << areas[i];
+    b.tg->store.bloodmoon = 1;
+    EXPECT_EQ(b.tg->create<stage_backdrop>(0, 0)->image_index, blood_moon_backdrop) << areas[i];
+  }
+}
+
+TEST(scenery, the_deep_areas_raise_and_stretch_the_middle_layer) {
+  bare_battle b;
+  b.tg->store.current_area = "Ice Cavern";
+  auto* layer = b.tg->create<stage_backdrop_layer1>(0, 0);
+  EXPECT_DOUBLE_EQ(layer->parallax, 0.75);
+  EXPECT_DOUBLE_EQ(layer->image_yscale, 1.25);
+  EXPECT_DOUBLE_EQ(layer->y, ground_line - 174);
+  b.tg->store.current_area = "Sunset Meadows";
+  EXPECT_DOUBLE_EQ(b.tg->create<stage_backdrop_layer1>(0, 0)->parallax, 0.25);
+}
+
+TEST(scenery, layers_wrap_by_whole_copies_so_they_never_run_out) {
+  bare_battle b;
+  auto* sky = b.tg->create<stage_backdrop>(0, 0);
+  auto* strip = b.tg->create<stage_ground>(0, ground_line);
+  const double sky_w = sky->sprite_width(), strip_w = strip->sprite_width();
+  sky->x = -sky_w + 0.1;
+  strip->x = -strip_w + 1;
+  b.tg.run(1);  // running at speed 1: the sky moves 0.4, the strip 2
+  EXPECT_NEAR(sky->x, -sky_w - 0.3 + 2 * sky_w, 1e-9);
+  EXPECT_NEAR(strip->x, -strip_w - 1 + 6 * strip_w, 1e-9);
+}
+
+TEST(scenery, decor_placed_on_another_piece_moves_four_widths_right) {
+  bare_battle b;
+  auto* first = b.tg->create<stage_decor>(100, ground_line);
+  auto* second = b.tg->create<stage_decor>(100, ground_line);
+  EXPECT_DOUBLE_EQ(first->x, 100);
+  EXPECT_DOUBLE_EQ(second->x, 100 + 4 * b.tg->assets.sprite("spr_decor_forest")->width());
+}
+
+TEST(scenery, birds_leave_past_the_right_edge_but_not_while_paused) {
+  bare_battle b;
+  auto* flyer = b.tg->create<bird>(room_width + 99, 50);
+  b.h->game_paused = 1;
+  b.tg.run(5);
+  EXPECT_TRUE(b.tg->instances.exists<bird>());
+  EXPECT_GT(flyer->x, room_width + 100);
+  b.h->game_paused = 0;
+  b.tg.run(1);
+  EXPECT_FALSE(b.tg->instances.exists<bird>());
+}
+
+TEST(menu_scenery, a_caught_gem_pays_one_and_a_missed_one_nothing) {
+  testing::test_game tg;
+  tg->add_room("rm_menu", [](game&) {});
+  tg->start("rm_menu");
+  auto* caught = tg->create<menu_gem>(0, 0);
+  caught->y = 300;
+  tg.tap(caught->x, caught->y + 4);
+  EXPECT_EQ(tg->store.gems, 1);
+  EXPECT_EQ(tg->store.gems_earned, 1);
+  ASSERT_FALSE(tg.platform.audio.played.empty());
+  EXPECT_EQ(tg.platform.audio.played.back().name, "sfx_item_click");
+  tg->create<menu_gem>(0, 0);
+  tg.run(250);
+  EXPECT_FALSE(tg->instances.exists<menu_gem>());
+  EXPECT_EQ(tg->store.gems, 1);
+}
+
+}  // namespace
+}  // namespace tamsovar
