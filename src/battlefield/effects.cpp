@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "run/format.h"
 #include "run/hud.h"
+#include "state/save_file.h"
 
 namespace tamsovar {
 
@@ -57,7 +58,7 @@ void effect_challenge::on_create() {
   depth = depth_floating;
   set_sprite("spr_effect_challenge");
   g.audio.play("sfx_upgrade", false);
-  // stub: the save file's save_game is not on main yet; the claim is saved with the next stage start.
+  save_game(g);
 }
 
 void show_open_card::on_create() {

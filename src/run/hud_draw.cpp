@@ -51,7 +51,7 @@ void bar(canvas& c, const game& g, double x, double y, double filled, colour top
 }
 
 void icon(canvas& c, const game& g, std::string_view name, double x, double y, double alpha = 1) {
-  if (const sprite_asset* s = g.assets.sprite(name)) c.sprite(s, 0, x, y, 2, 2, 0, c_white, alpha);
+  if (const sprite_asset* s = g.assets.sprite(name)) c.sprite(s, 0, x, y, 1, 1, 0, c_white, alpha);
 }
 
 void area_tint(canvas& c, const store_record& s) {

@@ -95,13 +95,14 @@ TEST(scenery, decor_placed_on_another_piece_moves_four_widths_right) {
 TEST(scenery, birds_leave_past_the_right_edge_but_not_while_paused) {
   bare_battle b;
   auto* flyer = b.tg->create<bird>(room_width + 99, 50);
+  const uint64_t id = flyer->id;
   b.h->game_paused = 1;
   b.tg.run(5);
-  EXPECT_TRUE(b.tg->instances.exists<bird>());
+  EXPECT_TRUE(testing::alive(*b.tg, id));
   EXPECT_GT(flyer->x, room_width + 100);
   b.h->game_paused = 0;
   b.tg.run(1);
-  EXPECT_FALSE(b.tg->instances.exists<bird>());
+  EXPECT_FALSE(testing::alive(*b.tg, id));
 }
 
 TEST(menu_scenery, a_caught_gem_pays_one_and_a_missed_one_nothing) {

@@ -18,4 +18,11 @@ struct bare_battle {
   hud* h = nullptr;
 };
 
+// Whether the instance with this serial is still in the room (safe after it was dropped).
+inline bool alive(game& g, uint64_t id) {
+  for (const auto& p : g.instances.all())
+    if (p->id == id) return !p->removed;
+  return false;
+}
+
 }  // namespace tamsovar::testing

@@ -38,11 +38,7 @@ TEST(popups, lifetimes_ignore_pause_and_speed) {
     b.h->game_paused = 1;
     b.tg->store.game_speed = 5;
     const uint64_t id = k.make(*b.tg)->id;
-    auto alive = [&] {
-      bool found = false;
-      for (const auto& p : b.tg->instances.all()) found |= p->id == id && !p->removed;
-      return found;
-    };
+    auto alive = [&] { return testing::alive(*b.tg, id); };
     b.tg.run(k.alive_after);
     EXPECT_TRUE(alive()) << k.kind;
     b.tg.run(k.gone_after - k.alive_after);
