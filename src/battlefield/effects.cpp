@@ -68,7 +68,7 @@ void show_open_card::on_create() {
 }
 
 void effect_confetti::on_create() {
-  depth = -9000;
+  depth = -15000;  // over the battle display and the level-up screen
   set_sprite("spr_effect_confetti");
   image_speed = 0;
   image_index = sprite_index ? std::floor(g.random(sprite_index->frame_count())) : 0;

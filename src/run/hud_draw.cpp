@@ -146,6 +146,8 @@ void area_banner(canvas& c, const hud& h, const store_record& s) {
   if (!(h.show_stage > 0)) return;
   const double a = std::min(h.show_stage, 1.0);
   const double cy = 250;
+  const bool blood_moon = near(s.bloodmoon, 1);
+  c.rect(60, cy - 32, room_width - 60, cy + (blood_moon ? 84 : 38), c_black, 0.35 * a);
   c.rect(60, cy - 36, room_width - 60, cy - 32, yellow, a);
   c.rect(60, cy + 38, room_width - 60, cy + 42, yellow, a);
   text_style name = style(font_id::large, halign::center, valign::middle);
@@ -154,7 +156,7 @@ void area_banner(canvas& c, const hud& h, const store_record& s) {
   text_style sub = style(font_id::main, halign::center, valign::middle);
   sub.alpha = a;
   draw_text2(c, room_width / 2, cy + 20, "Stage " + calc_number(s.current_stage), white, sub);
-  if (near(s.bloodmoon, 1)) draw_text2(c, room_width / 2, cy + 60, "Blood Moon", red, sub);
+  if (blood_moon) draw_text2(c, room_width / 2, cy + 62, "Blood Moon", red, name);
 }
 
 void display(canvas& c, const hud& h, const store_record& s) {

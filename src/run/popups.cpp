@@ -8,14 +8,15 @@
 namespace tamsovar {
 
 namespace {
-// Popups stand in front of the battle display and every button.
-constexpr double depth_popup = -9500;
+// The reward banner stands in front of the battle display and every button; the status
+// words float with the battlefield, under the display.
+constexpr double depth_reward = -20000, depth_status = -30;
 constexpr colour green = 0x8fcf5a, yellow = 0xfff07a;
 constexpr double reward_y = 300;  // the banner's fixed height on the screen
 }  // namespace
 
 void show_reward::on_create() {
-  depth = depth_popup;
+  depth = depth_reward;
   image_alpha = 1.8;
 }
 
@@ -47,7 +48,7 @@ void show_reward::on_draw_late(canvas& c) {
 }
 
 void show_status::on_create() {
-  depth = depth_popup;
+  depth = depth_status;
   image_alpha = 5.2;
 }
 

@@ -32,7 +32,7 @@ void show_tutorial::on_create() {
     return;
   }
   myText = lesson_text(store.tutorial);
-  depth = -8000;
+  depth = -11000;  // over the battle display's tints
   image_alpha = 3.6;
 }
 
@@ -47,7 +47,9 @@ void show_tutorial::on_step() {
   remove();
 }
 
-void show_tutorial::on_draw(canvas& c) {
+void show_tutorial::on_draw_late(canvas& c) {
+  // A pause veils the battle, and the lesson with it.
+  if (hud* h = g.instances.first<hud>(); h && (truthy(h->game_paused) || truthy(h->game_over))) return;
   const double a = std::clamp(image_alpha, 0.0, 1.0);
   const double x1 = 24, y1 = 124, x2 = room_width - 24, y2 = 184;
   c.rect(x1, y1, x2, y2, 0x2f6db0, a * 0.9);

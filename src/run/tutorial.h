@@ -18,7 +18,8 @@ class show_tutorial : public instance {
   std::string_view myText;
   void on_create() override;
   void on_step() override;
-  void on_draw(canvas& c) override;
+  void on_draw(canvas&) override {}
+  void on_draw_late(canvas& c) override;
   std::string label() const override { return std::string(myText); }
   void describe(field_sink& out) const override { out.number("alpha", image_alpha); }
 };
