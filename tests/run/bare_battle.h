@@ -2,6 +2,7 @@
 // only what a test creates moves.
 #pragma once
 
+#include "battlefield/wave_gen.h"
 #include "run/hud.h"
 #include "test_support.h"
 
@@ -13,6 +14,7 @@ struct bare_battle {
     tg->start("rm_bare");
     h = tg->create<hud>(0, 0);
     h->alarm[0] = -1;  // no lesson timer unless a test sets one
+    tg->instances.for_each<waveGen>([](waveGen& w) { w.remove(); });  // and no wave
   }
   test_game tg;
   hud* h = nullptr;

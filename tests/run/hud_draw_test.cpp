@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bare_battle.h"
+#include "run/hud.h"
 
 namespace tamsovar {
 namespace {
@@ -48,6 +49,12 @@ TEST(game_over_panel, tier_display_runs_ahead_of_the_payout_multiplier) {
     double stage, shown;
   } cases[] = {{1, 1}, {99, 1}, {100, 2}, {101, 2}, {199, 2}, {200, 3}, {201, 3}};
   for (const auto& k : cases) EXPECT_EQ(display_tier(k.stage), k.shown) << k.stage;
+  store_record paid;
+  paid.level = 0;
+  paid.current_stage = 100;
+  EXPECT_EQ(run_payout(paid), 500);  // x1 although x2 is shown
+  paid.current_stage = 101;
+  EXPECT_EQ(run_payout(paid), 2 * 505);
   store_record s;
   s.current_stage = 100;
   s.gems_earned_run = 510;

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "bare_battle.h"
+#include "battle_fixture.h"
+#include "battlefield/wave_gen.h"
 #include "battlefield/effects.h"
 #include "run/popups.h"
 #include "run/tutorial.h"
@@ -96,6 +98,34 @@ TEST(tutorial, a_lesson_cut_short_by_the_stage_end_is_not_counted) {
   b.tg.run(1);
   EXPECT_FALSE(b.tg->instances.exists<show_tutorial>());
   EXPECT_EQ(b.tg->store.tutorial, 0);
+}
+
+// In the battle room: the first lesson 240 frames into the stage, the next 180 frames after
+// one has played out, and none at all once the seventh has been taught.
+TEST(tutorial, lessons_follow_one_another_through_the_stages) {
+  testing::battle b;
+  auto quiet_field = [&] { b->instances.for_each<waveGen>([](waveGen& w) { w.remove(); }); };
+  quiet_field();  // no wave, so the stage stays open while the lessons run
+  auto frames_until = [&](bool want, int limit) {
+    int n = 0;
+    while (b->instances.exists<show_tutorial>() != want && n < limit) {
+      b.run(1);
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_NEAR(frames_until(true, 400), 240, 2);
+  EXPECT_EQ(b->instances.first<show_tutorial>()->label(), lesson_text(0));
+  EXPECT_NEAR(frames_until(false, 500), 360, 2);
+  EXPECT_EQ(b->store.tutorial, 1);
+  EXPECT_NEAR(frames_until(true, 400), 180, 2);
+  EXPECT_EQ(b->instances.first<show_tutorial>()->label(), lesson_text(1));
+
+  b->store.tutorial = 7;
+  b.clear_stage();
+  quiet_field();
+  EXPECT_EQ(frames_until(true, 600), 600);
+  EXPECT_EQ(b->store.tutorial, 7);
 }
 
 }  // namespace
