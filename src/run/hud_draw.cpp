@@ -136,7 +136,7 @@ void active_items(canvas& c, const game& g, const store_record& s) {
   for (int i = 0; i < 6; ++i) {
     const item& it = items[i];
     if (!(it.value > 0)) continue;
-    const double x = 10 + i * 78, y = 126;
+    const double x = 10 + i * 78, y = 120;
     icon(c, g, it.icon, x + 10, y);
     draw_text2(c, x + 24, y, it.count ? calc_number(it.value) : calc_time(it.value), light_grey, st);
   }

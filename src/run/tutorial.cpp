@@ -51,7 +51,7 @@ void show_tutorial::on_draw_late(canvas& c) {
   // A pause veils the battle, and the lesson with it.
   if (hud* h = g.instances.first<hud>(); h && (truthy(h->game_paused) || truthy(h->game_over))) return;
   const double a = std::clamp(image_alpha, 0.0, 1.0);
-  const double x1 = 24, y1 = 124, x2 = room_width - 24, y2 = 184;
+  const double x1 = 24, y1 = 142, x2 = room_width - 24, y2 = 202;
   c.rect(x1, y1, x2, y2, 0x2f6db0, a * 0.9);
   c.frame_rect(x1, y1, x2, y2, 2, 0xb0e4f7, a);
   text_style st;
