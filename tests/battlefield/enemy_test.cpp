@@ -126,10 +126,9 @@ TEST(enemy, death_pays_kill_gold_counts_the_kill_and_leaves_loot) {
     b.store().bloodmoon = c.bloodmoon;
     b.store().luck = 30;  // every kill leaves an orb
     b.ctl->game_paused = 1;  // death comes whatever the pause
-    auto* e = b.make(*c.kind);
-    e->hp = -3;
+    SCOPED_TRACE(std::string(c.kind->display_name) + " under moon " + std::to_string(c.bloodmoon));
+    b.make(*c.kind)->hp = -3;
     b.tg.run(1);
-    SCOPED_TRACE(e->myName + " under moon " + std::to_string(c.bloodmoon));
     EXPECT_EQ(b.store().gold, c.gold);
     EXPECT_EQ(b.store().gold_earned, c.gold);
     EXPECT_EQ(b.store().enemies_killed_run, 1);
