@@ -176,7 +176,9 @@ void hud::check_lvl_up() {
 void hud::on_step() {
   const double speed = store.game_speed;
   if (show_stage > 0) show_stage -= 0.01 * speed;
-  if (truthy(stage_complete) && !truthy(game_paused) && !leaving_) {
+  // A run that ends during the fade-out stays ended: it must not walk on into the next stage
+  // (and pay a second time there).
+  if (truthy(stage_complete) && !truthy(game_paused) && !truthy(game_over) && !leaving_) {
     show_fade += 0.02 * speed;
     if (show_fade > 1.5) {
       leaving_ = true;

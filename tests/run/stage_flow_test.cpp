@@ -60,6 +60,20 @@ TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
   EXPECT_EQ(b.controller().show_fade, 1);
 }
 
+TEST(StageFlow, AKnightWhoFallsDuringTheFadeOutEndsTheRunThere) {
+  battle b;
+  b->store.current_stage = 4;
+  b.run(40);  // faded in
+  b->store.hp = 1;
+  b->store.active_poison = 1000;  // the tick at frame 60 takes his last point
+  b.controller().stage_complete = 1;
+  b.run(300);
+  EXPECT_EQ(b->store.current_stage, 4);
+  EXPECT_EQ(b.controller().game_over, 1);
+  EXPECT_EQ(b->store.total_runs, 1);
+  EXPECT_EQ(b->store.gems, run_payout(b->store));
+}
+
 TEST(StageFlow, EveryStageStartIsSavedWithTheStageAlreadyRaised) {
   battle b;
   b.clear_stage();
