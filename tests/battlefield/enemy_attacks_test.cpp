@@ -125,5 +125,19 @@ TEST(EnemyAttacks, NothingHurtsAfterTheRunHasEnded) {
   EXPECT_EQ(b.knight().damaged, 0);
 }
 
+TEST(EnemyAttacks, EveryAttackHasItsArt) {
+  battle b;
+  release<enemy_hit_medium>(b, 0);
+  release<enemy_hit_flying>(b, 0, 100);
+  release<enemy_hit_slow>(b, 0, 100);
+  release<enemy_hit_poison>(b, 0, 100);
+  b.run(2);
+  b->instances.for_each<instance>([](instance& i) {
+    if (i.is<enemy_hit>() || i.is<player>()) {
+      EXPECT_NE(i.sprite_index, nullptr) << i.kind->name;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace tamsovar::testing

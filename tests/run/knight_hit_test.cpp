@@ -115,6 +115,8 @@ TEST(KnightHit, RunsUntilAnEnemyIsInReachThenStandsAndSwings) {
   int frames = 2;
   while (b.knight().mode != "attack" && frames < 200) b->frame(), ++frames;
   EXPECT_EQ(frames, 90);
+  ASSERT_NE(b.knight().sprite_index, nullptr);
+  EXPECT_EQ(b.knight().sprite_index->name, "spr_player_attack");
   EXPECT_EQ(b.knight().attack_buffer, 0);
   EXPECT_EQ(b.platform.audio.count("sfx_slash"), 1);
   // the swing plays out even when its enemy is gone, then he runs on
