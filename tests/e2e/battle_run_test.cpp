@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "test_support.h"
@@ -22,10 +21,11 @@ std::string slurp(const std::filesystem::path& p) {
 
 // The first number written under this name ("name": 12 in the dump, name=12 in the save).
 double number_in(const std::string& text, const std::string& name) {
-  std::smatch m;
-  const std::regex re("(^|[\\s\"])" + name + "\"?(: |=)(-?[0-9.e+]+)");
-  if (!std::regex_search(text, m, re)) return NAN;
-  return std::stod(m[3]);
+  for (const std::string& key : {"\"" + name + "\": ", "\n" + name + "="}) {
+    const size_t at = text.find(key);
+    if (at != std::string::npos) return std::strtod(text.c_str() + at + key.size(), nullptr);
+  }
+  return NAN;
 }
 
 TEST(battle_run, fresh_save_plays_stages_until_the_knight_falls_and_pays_by_the_formula) {
