@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "battlefield/default_enemy.h"
 #include "battlefield/scenery.h"
 #include "battlefield/wave_gen.h"
 #include "home/home_buttons.h"
@@ -131,7 +132,7 @@ void hud::start_stage_effects() {
     store.hp = store.maxhp;
     store.regen += 0.01 * store.card_lvl_heartpiece;
   }
-  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) stub_mineshaft(*this, 45, 283);
+  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) stub_mineshaft(*this, 45, battle_ground_y);
   if (card_equipped(store, card_orb))
     if (player* k = g.instances.first<player>()) stub_weapon_orb(*this, k->x, k->y);
   if (card_equipped(store, card_mastery) && stage > 1) {

@@ -17,7 +17,10 @@ namespace {
 constexpr double card_rage = 7, card_axes = 9;
 constexpr double challenge_healer = 5;
 
-// The guardians in the order they charge and are summoned.
+// The guardians in the order they charge and are summoned. They enter from off-screen left at
+// their own heights above the ground: the three fliers high up, Titan and Djinn low, Bahamut
+// between.
+constexpr double flier_y = battle_ground_y - 221, low_y = battle_ground_y - 89, bahamut_y = battle_ground_y - 121;
 struct guardian_row {
   const char* name;
   double store_record::*level;
@@ -27,18 +30,18 @@ struct guardian_row {
   void (*summon)(instance&, double, double);
 };
 constexpr guardian_row guardians[] = {
-    {"Shiva", &store_record::guardian_shiva_lvl, &store_record::shiva_ready, &store_record::shiva_readytime, 100,
+    {"Shiva", &store_record::guardian_shiva_lvl, &store_record::shiva_ready, &store_record::shiva_readytime, flier_y,
      stub_guardian_shiva},
     {"Phoenix", &store_record::guardian_phoenix_lvl, &store_record::phoenix_ready, &store_record::phoenix_readytime,
-     100, stub_guardian_phoenix},
-    {"Ifrit", &store_record::guardian_ifrit_lvl, &store_record::ifrit_ready, &store_record::ifrit_readytime, 100,
+     flier_y, stub_guardian_phoenix},
+    {"Ifrit", &store_record::guardian_ifrit_lvl, &store_record::ifrit_ready, &store_record::ifrit_readytime, flier_y,
      stub_guardian_ifrit},
-    {"Titan", &store_record::guardian_titan_lvl, &store_record::titan_ready, &store_record::titan_readytime, 232,
+    {"Titan", &store_record::guardian_titan_lvl, &store_record::titan_ready, &store_record::titan_readytime, low_y,
      stub_guardian_titan},
-    {"Djinn", &store_record::guardian_djinn_lvl, &store_record::djinn_ready, &store_record::djinn_readytime, 232,
+    {"Djinn", &store_record::guardian_djinn_lvl, &store_record::djinn_ready, &store_record::djinn_readytime, low_y,
      stub_guardian_djinn},
     {"Bahamut", &store_record::guardian_bahamut_lvl, &store_record::bahamut_ready,
-     &store_record::bahamut_readytime, 200, stub_guardian_bahamut},
+     &store_record::bahamut_readytime, bahamut_y, stub_guardian_bahamut},
 };
 
 bool challenge_active(const store_record& s, double id) {
