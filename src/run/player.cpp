@@ -132,7 +132,7 @@ void player::hit(default_enemy& e) {
   if (store.critical_chance + hud_->tmp_crit_boost >= crit_roll && e.shield <= 0) {
     const double dmg = store.attack_damage * store.critical_multiplier;
     e.hp -= dmg;
-    g.create<show_criticalhit>(e.x, e.y - e.sprite_height());
+    g.create<show_criticalhit>(e.x, e.y - e.sprite_height() - 20);  // above its number
     show_damage_over(e, dmg);
     e.damaged = 10;
     stub_challenge_headshot_king(*this);
