@@ -112,16 +112,31 @@ void game::deliver_input(const input_event& e) {
 }
 
 void game::run_timers() {
-  each_live([](instance& i) {
-    for (int n = 0; n < 12 && !i.removed; ++n) {
-      if (i.alarm[n] <= 0) continue;
-      i.alarm[n] -= 1;
-      if (i.alarm[n] <= 0) {
-        i.alarm[n] = -1;
-        i.on_timer(n);
+  // Creation order, as every phase; the list holds only instances that set a timer.
+  auto& timed = instances.timed();
+  std::sort(timed.begin(), timed.end(), [](instance* a, instance* b) { return a->id < b->id; });
+  timed_now_.assign(timed.begin(), timed.end());
+  for (instance* i : timed_now_) {
+    auto& t = i->alarm.t_;
+    for (size_t n = 0; n < t.size() && !i->removed; ++n) {
+      if (t[n] <= 0) continue;
+      t[n] -= 1;
+      if (t[n] <= 0) {
+        t[n] = -1;
+        i->on_timer(static_cast<int>(n));
       }
     }
-  });
+  }
+  // Instances with no timer left running leave the list until they set one again.
+  timed.erase(std::remove_if(timed.begin(), timed.end(),
+                             [](instance* i) {
+                               if (i->removed) return true;
+                               for (double v : i->alarm.t_)
+                                 if (v > 0) return false;
+                               i->alarm.armed_ = false;
+                               return true;
+                             }),
+              timed.end());
 }
 
 void game::run_steps() {

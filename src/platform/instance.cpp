@@ -13,7 +13,16 @@ static game& constructing_game() {
   return *detail::constructing;
 }
 
-instance::instance() : g(constructing_game()), store(g.store) { alarm.fill(-1); }
+instance::instance() : g(constructing_game()), store(g.store) {
+  alarm.owner_ = this;
+  alarm.t_.fill(-1);
+}
+
+void timer_bank::arm() {
+  if (armed_ || !owner_) return;
+  armed_ = true;
+  owner_->g.instances.note_timed(owner_);
+}
 
 void instance::remove() {
   if (removed) return;

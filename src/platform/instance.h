@@ -52,6 +52,27 @@ struct async_event {
   std::string text;     // text_reply: what was typed
 };
 
+// The twelve timers of an instance. Setting one tells the world, so the timer phase visits
+// only instances with a timer running instead of every instance every frame.
+class timer_bank {
+ public:
+  double& operator[](size_t n) {
+    arm();
+    return t_[n];
+  }
+  double operator[](size_t n) const { return t_[n]; }
+  static constexpr size_t size() { return 12; }
+
+ private:
+  friend class instance;
+  friend class game;
+  friend class world;
+  void arm();
+  instance* owner_ = nullptr;
+  bool armed_ = false;
+  std::array<double, 12> t_;
+};
+
 class instance {
  public:
   static inline const kind_info kind_def{"instance", nullptr};
@@ -76,7 +97,7 @@ class instance {
   double depth = 0;  // larger depths are drawn first (further back)
   bool visible = true;
   bool persistent = false;  // survives room changes
-  std::array<double, 12> alarm{};  // timers in frames; a timer that reaches 0 fires once
+  timer_bank alarm;  // timers in frames; a timer that reaches 0 fires once
   bool removed = false;  // read it; set it with remove()
 
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite

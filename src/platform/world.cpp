@@ -69,6 +69,7 @@ instance* world::nearest(const kind_info& k, double x, double y) {
 void world::compact() {
   if (pending_removed_ == 0) return;
   pending_removed_ = 0;
+  timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](instance* p) { return p->removed; }), timed_.end());
   for (auto& [k, list] : by_kind_)
     list.erase(std::remove_if(list.begin(), list.end(), [](instance* p) { return p->removed; }), list.end());
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& p) { return p->removed; }), all_.end());

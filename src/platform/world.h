@@ -93,6 +93,9 @@ class world {
   size_t size() const { return all_.size(); }
 
   void note_removed() { ++pending_removed_; }
+  void note_timed(instance* i) { timed_.push_back(i); }
+  // Instances that set a timer since they were last found with none running.
+  std::vector<instance*>& timed() { return timed_; }
   // Drops removed instances. Called by the frame at the end of every phase.
   void compact();
   // Ends every instance that is not persistent.
@@ -113,6 +116,7 @@ class world {
   // for each queried kind: the exact-kind lists that descend from it
   std::unordered_map<const kind_info*, std::vector<std::vector<instance*>*>> descendants_;
   std::vector<instance*> scratch_;
+  std::vector<instance*> timed_;
 };
 
 }  // namespace tamsovar

@@ -129,7 +129,7 @@ TEST(story, walkers_cross_at_two_pixels_a_frame_and_leave_past_the_right_edge) {
   EXPECT_EQ(w->x, 120);
   w->x = 599;
   f.run(1);
-  EXPECT_TRUE(w->removed || !f.tg->instances.exists<story_knight>());
+  EXPECT_FALSE(f.tg->instances.exists<story_knight>());  // gone, so w must not be read
 }
 
 }  // namespace
