@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace tamsovar::testing {
 
@@ -12,6 +15,18 @@ const asset_store& shared_assets() {
     return a;
   }();
   return *assets;
+}
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int run_binary(const std::string& args) {
+  const std::string cmd = std::string(TAMSOVAR_BINARY) + " " + args + " > /dev/null 2>&1";
+  return std::system(cmd.c_str());
 }
 
 temp_dir::temp_dir() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/game.h"
 #include "platform/headless/headless.h"
@@ -17,6 +18,11 @@ struct temp_dir {
   ~temp_dir();
   std::filesystem::path path;
 };
+
+// The whole text of a file ("" when it cannot be read).
+std::string slurp(const std::filesystem::path& p);
+// Runs the built game with these arguments, its output discarded; returns the exit status.
+int run_binary(const std::string& args);
 
 struct test_game {
   explicit test_game(uint64_t seed = 1);

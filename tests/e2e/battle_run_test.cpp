@@ -12,12 +12,7 @@
 namespace tamsovar {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::slurp;
 
 // The first number written under this name ("name": 12 in the dump, name=12 in the save).
 double number_in(const std::string& text, const std::string& name) {
@@ -37,10 +32,10 @@ TEST(battle_run, fresh_save_plays_stages_until_the_knight_falls_and_pays_by_the_
     for (int f = 80; f <= 320; f += 30) in << f << " down 240 400\n" << f + 1 << " up 240 400\n";
   }
   const auto dump = d.path / "dump.json", save = d.path / "save";
-  const std::string cmd = std::string(TAMSOVAR_BINARY) + " --headless --ads none --seed 3 --frames 40000 --input " +
-                          (d.path / "input.txt").string() + " --save-dir " + save.string() + " --dump " +
-                          dump.string() + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 40000 --input " +
+                                 (d.path / "input.txt").string() + " --save-dir " + save.string() + " --dump " +
+                                 dump.string()),
+            0);
   const std::string out = slurp(dump);
   ASSERT_NE(out.find("\"room\": \"rm_maingame\""), std::string::npos);
   EXPECT_EQ(number_in(out, "game_over"), 1);

@@ -10,17 +10,7 @@
 namespace tamsovar {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int run_game(const std::string& args) {
-  const std::string cmd = std::string(TAMSOVAR_BINARY) + " " + args + " > /dev/null 2>&1";
-  return std::system(cmd.c_str());
-}
+using testing::slurp;
 
 TEST(replay, same_seed_and_input_give_identical_dumps) {
   testing::temp_dir d;
@@ -37,7 +27,7 @@ TEST(replay, same_seed_and_input_give_identical_dumps) {
   for (int i = 0; i < 2; ++i) {
     const auto save = d.path / ("save" + std::to_string(i));
     const auto dump = d.path / ("dump" + std::to_string(i) + ".json");
-    ASSERT_EQ(run_game("--headless --ads instant --seed 11 --frames 2400 --input " + (d.path / "input.txt").string() +
+    ASSERT_EQ(testing::run_binary("--headless --ads instant --seed 11 --frames 2400 --input " + (d.path / "input.txt").string() +
                        " --save-dir " + save.string() + " --dump " + dump.string()),
               0);
     dumps[i] = slurp(dump);
@@ -52,10 +42,10 @@ TEST(replay, bad_command_lines_and_input_files_are_refused) {
     std::ofstream bad(d.path / "bad.txt");
     bad << "5 down 10\n";
   }
-  EXPECT_NE(run_game("--frames nope"), 0);
-  EXPECT_NE(run_game("--ads sometimes --headless"), 0);
-  EXPECT_NE(run_game("--headless --input " + (d.path / "bad.txt").string()), 0);
-  EXPECT_NE(run_game("--headless --input " + (d.path / "missing.txt").string()), 0);
+  EXPECT_NE(testing::run_binary("--frames nope"), 0);
+  EXPECT_NE(testing::run_binary("--ads sometimes --headless"), 0);
+  EXPECT_NE(testing::run_binary("--headless --input " + (d.path / "bad.txt").string()), 0);
+  EXPECT_NE(testing::run_binary("--headless --input " + (d.path / "missing.txt").string()), 0);
 }
 
 }  // namespace

@@ -15,22 +15,16 @@
 namespace tamsovar {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::slurp;
 
 // One headless session; returns its dump.
 std::string play(const std::filesystem::path& save_dir, const std::string& input, int frames) {
   const auto in_file = save_dir / "input.txt";
   std::ofstream(in_file) << input;
   const auto dump = save_dir / "dump.json";
-  const std::string cmd = std::string(TAMSOVAR_BINARY) + " --headless --ads none --seed 5 --frames " +
-                          std::to_string(frames) + " --input " + in_file.string() + " --save-dir " +
-                          save_dir.string() + " --dump " + dump.string() + " > /dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(testing::run_binary("--headless --ads none --seed 5 --frames " + std::to_string(frames) + " --input " +
+                                 in_file.string() + " --save-dir " + save_dir.string() + " --dump " + dump.string()),
+            0);
   return slurp(dump);
 }
 
