@@ -1,5 +1,6 @@
 #include "run/hud.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -93,6 +94,12 @@ void hud::on_create() {
   luck_boost = tmp_crit_boost = tmp_lifesteal_boost = 0;
   endMessage = round_num(g.random(6));
   alarm[0] = 240;  // the next tutorial lesson
+  // A name no area has (a damaged save) becomes the area the stage number belongs to, so
+  // the scenery, the music and the wave agree.
+  if (!find_area(store.current_area)) {
+    const double in_cycle = std::fmod(std::max(0.0, store.current_stage - 1), 100);
+    store.current_area = std::string(area_names()[static_cast<size_t>(in_cycle / 10)]);
+  }
   set_area();
   // The banner's name is drawn in large type, left of centre by half its width.
   banner_gap = static_cast<double>(store.current_area.size()) * font_info(font_id::large).cell_w / 2;

@@ -38,6 +38,15 @@ TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
   EXPECT_EQ(b->store.best_stage, 111);
 }
 
+TEST(StageFlow, AnAreaNameNoAreaHasBecomesTheAreaOfTheStage) {
+  battle b;
+  b->store.current_area = "Nowhere\x01";  // as a damaged save could leave it
+  b->store.current_stage = 34;
+  b->room_goto("rm_maingame");
+  b.run(1);
+  EXPECT_EQ(b->store.current_area, "Grim Graveyard");
+}
+
 TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
   battle b;
   hud* first = &b.controller();
