@@ -4,6 +4,7 @@
 #include "battlefield/scenery.h"
 #include "home/home_rooms.h"
 #include "platform/game.h"
+#include "progression/battle_menu.h"
 #include "run/player.h"
 #include "state/game_start.h"
 
@@ -18,6 +19,7 @@ void install_game(game& g) {
   g.add_room("rm_maingame", [](game& gm) {
     gm.create<player>(140, 560);
     place_stage_scenery(gm);  // after the stage controller has settled the area
+    place_battle_menu(gm);    // the panel under the ground, its tabs, pause and speed
   });
 
   g.on_game_start = game_start;

@@ -11,6 +11,7 @@ namespace tamsovar {
 
 class instance;
 class hud;
+class game;
 
 // The game-over panel's reward chest.
 inline void stub_chest_endgame(instance&) {}                                        // stub: chest_endgame
@@ -33,5 +34,13 @@ inline void stub_guardian_ifrit(instance&, double, double) {}                   
 inline void stub_guardian_titan(instance&, double, double) {}                       // stub: guardian_titan
 inline void stub_guardian_djinn(instance&, double, double) {}                       // stub: guardian_djinn
 inline void stub_guardian_bahamut(instance&, double, double) {}                     // stub: guardian_bahamut
+
+// Run progression: the in-run menu and the pause menu.
+inline void stub_effect_upgrade(instance&) {}                                       // stub: effect_upgrade
+inline void stub_challenge_item_master(game&) {}                                    // stub: challenge_item_master
+inline void stub_guardians_tab(game&) {}                                            // stub: the Guardians tab's summon buttons
+inline void stub_btn_autoperk(game&, double, double) {}                             // stub: btn_autoperk
+inline void stub_btn_challenge(game&, int, double, double) {}                       // stub: btn_challenge
+inline void stub_draw_card(canvas&, const instance&, double) {}                     // stub: draw_card
 
 }  // namespace tamsovar

@@ -1,0 +1,73 @@
+// The twelve gold upgrades of the Upgrades tab. Each raises one stat of the Knight by a fixed
+// step for its price in gold; the price grows with every purchase, a purchase is free with
+// the Knight's luck (plus the clover's boost) in percent, and with auto-upgrade on every
+// button buys itself on its own timer.
+#pragma once
+
+#include <string_view>
+
+#include "progression/battle_menu.h"
+#include "state/store.h"
+
+namespace tamsovar {
+
+// One upgrade: the fields it moves and how its price grows. After the purchase that brings
+// the level to n the price rises by `base_step` + 2n, and by a further `late_factor` × n
+// once n is above `threshold`.
+struct gold_upgrade_info {
+  const kind_info* kind;
+  const char* label;
+  double store_record::*stat;
+  double step;
+  double store_record::*cost;
+  double store_record::*level;
+  double base_step, threshold, late_factor;
+  double stat_cap;
+  const char* log_text;
+};
+
+class gold_upgrade : public default_upgrade_button {
+  TAMSOVAR_KIND(gold_upgrade, default_upgrade_button)
+ public:
+  const gold_upgrade_info* info = nullptr;
+  double stat_cap = 0;
+  double maxxed = 0;  // 1 once the stat has reached the cap; stays for the button's life
+
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void on_tap() override;  // a held frame due to act
+  bool lit() const override;
+  void on_draw(canvas& c) override;
+  void describe(field_sink& out) const override;
+
+  // Buys once when the gold is there, the stat is below its cap and the game runs.
+  void purchase();
+  double price() const { return store.*(info->cost); }
+
+  static inline const kind_info btn_upgrade_attackdamage{"btn_upgrade_attackdamage", &kind_def};
+  static inline const kind_info btn_upgrade_attackspeed{"btn_upgrade_attackspeed", &kind_def};
+  static inline const kind_info btn_upgrade_maxhealth{"btn_upgrade_maxhealth", &kind_def};
+  static inline const kind_info btn_upgrade_defense{"btn_upgrade_defense", &kind_def};
+  static inline const kind_info btn_upgrade_regen{"btn_upgrade_regen", &kind_def};
+  static inline const kind_info btn_upgrade_dodgechance{"btn_upgrade_dodgechance", &kind_def};
+  static inline const kind_info btn_upgrade_lifestealchance{"btn_upgrade_lifestealchance", &kind_def};
+  static inline const kind_info btn_upgrade_lifestealamount{"btn_upgrade_lifestealamount", &kind_def};
+  static inline const kind_info btn_upgrade_criticalchance{"btn_upgrade_criticalchance", &kind_def};
+  static inline const kind_info btn_upgrade_criticalmultiplier{"btn_upgrade_criticalmultiplier", &kind_def};
+  static inline const kind_info btn_upgrade_killgold{"btn_upgrade_killgold", &kind_def};
+  static inline const kind_info btn_upgrade_luck{"btn_upgrade_luck", &kind_def};
+
+ private:
+  // The value at the right of the label, and whether a boost colours it.
+  std::string shown_value(bool& boosted) const;
+};
+
+// The twelve rows, in the order the tab lays them out (row by row, left then right).
+std::span<const gold_upgrade_info> gold_upgrade_table();
+// The price after the purchase that brought the level to `new_level`.
+double next_upgrade_price(const gold_upgrade_info& u, double price, double new_level);
+// Puts up the Upgrades tab's buttons.
+void build_upgrades_tab(game& g);
+
+}  // namespace tamsovar
