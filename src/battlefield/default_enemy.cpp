@@ -8,6 +8,7 @@
 #include "battlefield/enemies.h"
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/spacing.h"
+#include "battlefield/drops.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -138,7 +139,7 @@ void default_enemy::die() {
   if (myName == "Mushkin") wave_stubs::challenge_mushroom_slayer(g);
   if (truthy(boss)) wave_stubs::challenge_boss_slayer(g);
   if (g.rng.chance(70 + luck)) create<xp_orb>(x + 2, centre_y() - 8);
-  if (g.rng.chance(luck + store.perk_lvl_pinata)) wave_stubs::drop_item(*this);
+  if (g.rng.chance(luck + store.perk_lvl_pinata)) drop_item(*this);
   store.enemies_killed_run += 1;
   store.enemies_slain += 1;
   const double half_w = sprite_width() / 2;

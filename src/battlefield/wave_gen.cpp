@@ -4,6 +4,8 @@
 
 #include "battlefield/default_enemy.h"
 #include "battlefield/enemies.h"
+#include "battlefield/chests.h"
+#include "battlefield/drops.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/game.h"
 #include "platform/numbers.h"

@@ -1,5 +1,6 @@
 #include "home/home_rooms.h"
 
+#include "battlefield/chests.h"
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "home/menu_screen.h"
@@ -49,6 +50,8 @@ void build_home(game& g) {
   g.create<home_backdrop>(0, 0);
   g.create<title_menu>(240, 110);
   g.create<btn_start_run>(240, 290);
+  // The gem chest for an advertisement, beside the way into a run.
+  g.create<chest_gems>(410, 310);
   // stub: the three challenge panels btn_challenge with my_slot 0, 1 and 2 stand at y 380 to 520
   const kind_info* rows[][2] = {
       {&nav_button::btn_perm_upgrades, &nav_button::btn_perm_items},

@@ -13,11 +13,7 @@ class instance;
 class hud;
 class game;
 
-// The game-over panel's reward chest.
-inline void stub_chest_endgame(instance&) {}                                        // stub: chest_endgame
-// Drops and run progression.
-inline void stub_xp_orb(instance&, double, double) {}                               // stub: xp_orb
-inline void stub_show_levelup(hud&) {}                                              // stub: show_levelup
+// Challenges counted by the Knight.
 inline void stub_challenge_headshot_king(instance&) {}                              // stub: challenge_headshot_king
 inline void stub_challenge_bloodthirst(instance&) {}                                // stub: challenge_bloodthirst
 // Card weapons.

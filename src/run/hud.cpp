@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 
+#include "battlefield/chests.h"
 #include "battlefield/default_enemy.h"
+#include "battlefield/drops.h"
 #include "battlefield/scenery.h"
 #include "battlefield/wave_gen.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "progression/levelup.h"
 #include "run/battle_stubs.h"
 #include "run/hud_draw.h"
 #include "run/player.h"
@@ -172,13 +175,13 @@ void hud::set_gameover() {
   // after it there.
   auto* home = g.instances.create_as<panel_button<btn_home>>(btn_home::kind_def, 240, 640);
   home->depth = depth - 1;
-  stub_chest_endgame(*this);
+  g.create<chest_endgame>(endgame_chest_x, endgame_chest_y);
 }
 
 void hud::check_lvl_up() {
   if (!reached(store.xp, store.next_level)) return;
   game_paused = 1;
-  stub_show_levelup(*this);
+  g.create<show_levelup>(x, y);
 }
 
 void hud::on_step() {
@@ -216,7 +219,7 @@ void hud::dev_keys() {
   }
   if (g.key_held("Z")) store.current_stage += 1;
   if (g.key_held("X"))
-    if (player* k = g.instances.first<player>()) stub_xp_orb(*this, k->x + 8, k->y);
+    if (player* k = g.instances.first<player>()) g.create<xp_orb>(k->x + 8, k->y);
 }
 
 void hud::on_key_down(std::string_view key) {

@@ -3,6 +3,8 @@
 #include "battle_fixture.h"
 #include "battlefield/effects.h"
 #include "battlefield/enemy_attacks.h"
+#include "battlefield/chests.h"
+#include "battlefield/drops.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/numbers.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "battlefield/chests.h"
+#include "battlefield/drops.h"
 #include "battlefield/wave_stubs.h"
 #include "platform/numbers.h"
 
@@ -122,6 +124,7 @@ TEST(wave_gen, chests_and_events_follow_the_stage_number) {
   for (auto c : {chest_case{3, true, false}, chest_case{5, false, true}, chest_case{15, true, true},
                  chest_case{7, false, false}}) {
     battlefield b;
+    b.tg.platform.ads.loaded = true;  // the coin chest is offered only with an advertisement ready
     b.store().current_stage = c.stage;
     b.spawned_wave();
     EXPECT_EQ(b.g().instances.exists<chest_coins>(), c.coins) << c.stage;

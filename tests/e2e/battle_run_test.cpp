@@ -30,6 +30,8 @@ TEST(battle_run, fresh_save_plays_stages_until_the_knight_falls_and_pays_by_the_
     std::ofstream in(d.path / "input.txt");
     in << "10 down 240 400\n11 up 240 400\n";
     for (int f = 80; f <= 320; f += 30) in << f << " down 240 400\n" << f + 1 << " up 240 400\n";
+    // and a tap on the top card now and then, for the level-ups
+    for (int f = 400; f <= 40000; f += 25) in << f << " down 240 256\n" << f + 1 << " up 240 256\n";
   }
   const auto dump = d.path / "dump.json", save = d.path / "save";
   ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 40000 --input " +

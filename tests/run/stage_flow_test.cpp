@@ -211,14 +211,14 @@ TEST(StageFlow, AreaMusicCarriesOnThroughItsStages) {
 TEST(StageFlow, StageStartCardsAndPerks) {
   struct start {
     double card, card_level, stage;
-    double gold, maxhp, xp;
+    double gold, maxhp, xp, level;
   };
   const start cases[] = {
-      {2, 3, 1, 40, 25, 0},   // inheritance at stage 1
-      {2, 3, 4, 15, 25, 0},   // and later
-      {3, 2, 1, 0, 29, 0},    // heart piece: 25 + round(3.5)
-      {3, 2, 2, 0, 25, 0},    // only at stage 1
-      {11, 1, 3, 0, 25, 10},  // mastery
+      {2, 3, 1, 40, 25, 0, 1},   // inheritance at stage 1
+      {2, 3, 4, 15, 25, 0, 1},   // and later
+      {3, 2, 1, 0, 29, 0, 1},    // heart piece: 25 + round(3.5)
+      {3, 2, 2, 0, 25, 0, 1},    // only at stage 1
+      {11, 1, 3, 0, 25, 0, 2},   // mastery: its 10 XP reach the first level-up at once
   };
   for (const auto& c : cases) {
     testing::test_game tg;
@@ -233,6 +233,7 @@ TEST(StageFlow, StageStartCardsAndPerks) {
     EXPECT_EQ(tg->store.maxhp, c.maxhp);
     EXPECT_EQ(tg->store.hp, c.maxhp);
     EXPECT_EQ(tg->store.xp, c.xp);
+    EXPECT_EQ(tg->store.level, c.level);
   }
   testing::test_game tg;
   install_game(*tg);
