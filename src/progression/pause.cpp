@@ -2,6 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "progression/auto_perk.h"
 #include "progression/battle_menu.h"
 #include "progression/run_toggles.h"
 #include "run/battle_stubs.h"
@@ -146,7 +147,7 @@ void open_pause_menu(game& g) {
   put<btn_autoguardian>(g, right_x, 256);
   put<btn_set_colorscheme>(g, left_x, 306);
   put<btn_healthbars>(g, right_x, 306);
-  stub_btn_autoperk(g, left_x, 356);
+  put<btn_autoperk>(g, left_x, 356);
   put<btn_autoevent>(g, right_x, 356);
   for (int slot = 0; slot < 3; ++slot) stub_btn_challenge(g, slot, 240, 404 + 36 * slot);
   for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 548)->my_slot = slot;
