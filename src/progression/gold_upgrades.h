@@ -58,8 +58,7 @@ class gold_upgrade : public default_upgrade_button {
   static inline const kind_info btn_upgrade_killgold{"btn_upgrade_killgold", &kind_def};
   static inline const kind_info btn_upgrade_luck{"btn_upgrade_luck", &kind_def};
 
- private:
-  // The value at the right of the label, and whether a boost colours it.
+  // The value beside the label, and whether a boost colours it orange.
   std::string shown_value(bool& boosted) const;
 };
 

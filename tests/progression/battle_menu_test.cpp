@@ -1,0 +1,76 @@
+#include "progression/battle_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+#include "platform/numbers.h"
+#include "progression/gold_upgrades.h"
+#include "progression/run_items.h"
+#include "run/battle_fixture.h"
+#include "run/hud.h"
+#include "state/store.h"
+
+namespace tamsovar {
+namespace {
+
+using testing::menu_battle;
+
+TEST(battle_menu, a_tab_tap_stores_the_choice_and_puts_up_only_its_own_buttons) {
+  struct row {
+    const kind_info* tab;
+    double store_tab, hud_tab;
+    int upgrades, items;
+  };
+  const row rows[] = {
+      {&tab_button::btn_items, 1, 2, 0, 10},
+      {&tab_button::btn_guardians, 2, 3, 0, 0},
+      {&tab_button::btn_upgrades, 0, 0, 12, 0},
+  };
+  menu_battle m;
+  EXPECT_EQ(m.g().instances.count<gold_upgrade>(), 12);  // a new run opens on Upgrades
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.tab->name);
+    m.tap(*m.find(*r.tab));
+    EXPECT_EQ(m.store().current_tab, r.store_tab);
+    EXPECT_EQ(m.h->menu_tab, r.hud_tab);
+    EXPECT_EQ(m.g().instances.count<gold_upgrade>(), r.upgrades);
+    EXPECT_EQ(m.g().instances.count<item_button>(), r.items);
+    m.g().instances.for_each<tab_button>([&](tab_button& t) { EXPECT_EQ(t.lit(), t.kind == r.tab); });
+  }
+}
+
+TEST(battle_menu, a_tab_tap_while_paused_or_after_the_run_does_nothing) {
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    menu_battle m;
+    if (over) m.h->game_over = 1;
+    else m.h->game_paused = 1;
+    m.tap(*m.find(tab_button::btn_items));
+    m.tg.run(2);
+    EXPECT_EQ(m.store().current_tab, 0);
+    EXPECT_EQ(m.h->menu_tab, 0);
+    EXPECT_EQ(m.g().instances.count<gold_upgrade>(), 12);
+  }
+}
+
+TEST(battle_menu, the_next_stage_reopens_the_tab_chosen_last) {
+  testing::battle b;
+  b.run(3);
+  auto items_tab = [&] {
+    tab_button* t = nullptr;
+    b->instances.for_each<tab_button>([&](tab_button& x) {
+      if (x.kind == &tab_button::btn_items) t = &x;
+    });
+    return t;
+  };
+  b.tap(items_tab()->x, items_tab()->y);
+  b.clear_stage();
+  b.run(2);
+  EXPECT_EQ(b->store.current_stage, 2);
+  EXPECT_EQ(b.controller().menu_tab, 2);
+  EXPECT_EQ(b->instances.count<item_button>(), 10);
+  EXPECT_EQ(b->instances.count<gold_upgrade>(), 0);
+}
+
+}  // namespace
+}  // namespace tamsovar
