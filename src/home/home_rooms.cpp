@@ -4,6 +4,8 @@
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "home/menu_screen.h"
+#include "home/perm_upgrades.h"
+#include "home/shop.h"
 #include "home/setting_toggles.h"
 #include "platform/game.h"
 #include "run/story.h"
@@ -110,9 +112,15 @@ void install_home_rooms(game& g) {
   g.add_room("rm_menu_guidebook", build_guidebook);
   g.add_room("rm_menu_tower", [](game& gm) { menu_room<show_menu_tower>(gm); });
   g.add_room("rm_menu_rating", build_rating);
+  g.add_room("rm_menu_upgrades", [](game& gm) {
+    menu_room<show_menu_upgrades>(gm);
+    build_perm_upgrades(gm);
+  });
+  g.add_room("rm_menu_itemshop", [](game& gm) {
+    menu_room<show_menu_itemshop>(gm);
+    build_item_shop(gm);
+  });
   // Screens whose contents arrive with their own pieces of work.
-  g.add_room("rm_menu_upgrades", [](game& gm) { placeholder_room(gm, "Permanent Upgrades", true, false); });
-  g.add_room("rm_menu_itemshop", [](game& gm) { placeholder_room(gm, "Item Shop", true, false); });
   g.add_room("rm_menu_cards", [](game& gm) { placeholder_room(gm, "Card Collection", true, false); });
   g.add_room("rm_menu_guardians", [](game& gm) { placeholder_room(gm, "Guardians", false, true); });
   g.add_room("rm_menu_bestiary", [](game& gm) { placeholder_room(gm, "Bestiary", false, false); });
