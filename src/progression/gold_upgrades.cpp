@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "battlefield/effect_upgrade.h"
 #include "battlefield/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -109,7 +110,7 @@ void gold_upgrade::purchase() {
   store.*(info->level) += 1;
   store.*(info->cost) = next_upgrade_price(*info, price(), store.*(info->level));
   store.total_upgrades += 1;
-  stub_effect_upgrade(*this);
+  flash_over(*this);
   log_rotate(green, info->log_text);
 }
 

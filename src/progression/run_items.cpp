@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "battlefield/effect_upgrade.h"
 #include "battlefield/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -118,7 +119,7 @@ double item_button::shown_count() const {
 
 void item_button::on_tap() {
   if (!usable() || battle_over(g)) return;
-  stub_effect_upgrade(*this);
+  flash_over(*this);
   if (info->held) store.*(info->held) -= 1;  // Use All takes its five of each itself
   info->use(*this);
   log_rotate(green, info->log_text);

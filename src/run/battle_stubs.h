@@ -32,7 +32,6 @@ inline void stub_guardian_djinn(instance&, double, double) {}                   
 inline void stub_guardian_bahamut(instance&, double, double) {}                     // stub: guardian_bahamut
 
 // Run progression: the in-run menu and the pause menu.
-inline void stub_effect_upgrade(instance&) {}                                       // stub: effect_upgrade
 inline void stub_challenge_item_master(game&) {}                                    // stub: challenge_item_master
 inline void stub_guardians_tab(game&) {}                                            // stub: the Guardians tab's summon buttons
 inline void stub_btn_challenge(game&, int, double, double) {}                       // stub: btn_challenge
