@@ -81,7 +81,10 @@ double coin_chest_reward(double stage);
 double rare_coin_chest_reward(double stage);
 double gem_chest_reward(double ads_watched);
 
+// Where the coin chest stands: in the sky at the right, under the counters and clear of
+// the upgrade buttons below the ground.
+inline constexpr double coin_chest_x = 446, coin_chest_y = 170;
 // Where the end-of-run chest stands on the game-over panel.
-inline constexpr double endgame_chest_x = 240, endgame_chest_y = 580;
+inline constexpr double endgame_chest_x = 240, endgame_chest_y = 520;
 
 }  // namespace tamsovar

@@ -72,9 +72,9 @@ void waveGen::spawn_chests() {
     create<loot_chest>(500 + g.random(250), battle_ground_y);
     if (store.total_runs <= 3 && g.rng.chance(18)) create<loot_chest>(500 + g.random(250), battle_ground_y);
   }
-  // The advertised coin chest sits at the right of the menu panel, over the battlefield.
+  // The advertised coin chest, drawn over the battle display.
   if (divisible(store.current_stage, 3) && !g.instances.exists<chest_coins>())
-    create<chest_coins>(443, battle_ground_y + 139);
+    create<chest_coins>(coin_chest_x, coin_chest_y);
 }
 
 void waveGen::spawn_event() {
