@@ -26,6 +26,7 @@ void effect_upgrade::on_draw_late(canvas& c) {
 
 effect_upgrade* flash_over(instance& over) {
   auto* e = over.create<effect_upgrade>(over.x, over.y);
+  e->depth = over.depth - 1;  // just in front of the button, whatever layer it stands in
   double l, t, r, b;
   if (over.bbox(l, t, r, b) && r > l && b > t) {
     e->x = (l + r) / 2, e->y = (t + b) / 2;

@@ -3,35 +3,67 @@
 #include <cmath>
 
 #include "home/menu_screen.h"
+#include "home/perm_upgrades.h"
+#include "home/shop.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "progression/gold_upgrades.h"
+#include "state/resets.h"
 
 namespace tamsovar {
 
 namespace {
 
-// What one gold upgrade adds and where its stat stops, as the upgrade buttons sell them.
-struct upgrade_value {
+// The twelve run stats in the page's order, each with the permanent base value it starts
+// from; the figures beside the names come from the two upgrade tables the game sells by.
+struct stat_entry {
   const char* name;
-  double step;
-  double ceiling;  // 0: no ceiling worth naming
+  double store_record::*perm;
   const char* what;
-  const char* unit;  // "%" for percentage stats
 };
-const upgrade_value upgrade_values[] = {
-    {"Attack Damage", 3, 0, "Damage of every swing of the sword.", ""},
-    {"Attack Speed", 0.1, 10, "How quickly the sword swings.", ""},
-    {"Max Health", 5, 0, "The most health the Knight can have.", ""},
-    {"Defense", 0.1, 20, "Share of every hit the armour stops.", "%"},
-    {"Critical Chance", 0.1, 20, "Chance that a swing lands a critical hit.", "%"},
-    {"Critical Multiplier", 0.25, 0, "How many times harder a critical hit strikes.", ""},
-    {"Regen", 0.05, 50, "Health the Knight heals on every regen tick.", ""},
-    {"Dodge Chance", 0.1, 15, "Chance to step aside from a hit.", "%"},
-    {"Lifesteal Chance", 0.1, 20, "Chance that a hit heals the Knight.", "%"},
-    {"Lifesteal Amount", 0.25, 0, "Health a lifesteal hit gives back.", ""},
-    {"Luck", 0.1, 15, "Better odds for orbs, items and chests.", ""},
-    {"Kill Gold Bonus", 1, 250, "Extra gold for every enemy slain.", ""},
+const stat_entry stat_entries[] = {
+    {"Attack Damage", &store_record::perm_attack_damage, "Damage of every swing of the sword."},
+    {"Attack Speed", &store_record::perm_attack_speed, "How quickly the sword swings."},
+    {"Max Health", &store_record::perm_maxhp, "The most health the Knight can have."},
+    {"Defense", &store_record::perm_defense, "Share of every hit the armour stops."},
+    {"Critical Chance", &store_record::perm_critical_chance, "Chance that a swing lands a critical hit."},
+    {"Critical Multiplier", &store_record::perm_critical_multiplier, "How many times harder a critical hit strikes."},
+    {"Regen", &store_record::perm_regen, "Health the Knight heals on every regen tick."},
+    {"Dodge Chance", &store_record::perm_dodge_chance, "Chance to step aside from a hit."},
+    {"Lifesteal Chance", &store_record::perm_lifesteal_chance, "Chance that a hit heals the Knight."},
+    {"Lifesteal Amount", &store_record::perm_lifesteal_amount, "Health a lifesteal hit gives back."},
+    {"Luck", &store_record::perm_luck, "Better odds for orbs, items and chests."},
+    {"Kill Gold Bonus", &store_record::perm_killgold, "Extra gold for every enemy slain."},
 };
+
+// What the two figures beside each stat are.
+constexpr const char* upgrade_legend = "Per upgrade: gold in a run / gems at camp";
+
+// Caps this high are never met in play; the page names none.
+constexpr double endless_cap = 999;
+
+// "+0.10% to 20%": one purchase's step and, where it matters, where the stat stops.
+std::string step_figure(double step, double cap, const char* unit) {
+  std::string out = "+" + number_text(step) + unit;
+  if (cap < endless_cap) out += " to " + number_text(cap) + unit;
+  return out;
+}
+
+// The page-1 note of one stat: a gold upgrade in a run, then a gem upgrade at camp.
+std::string stat_note(const stat_entry& e) {
+  const perm_upgrade* perm = nullptr;
+  for (const auto& u : perm_upgrades())
+    if (u.base == e.perm) perm = &u;
+  double store_record::*run = nullptr;
+  for (const auto& c : run_stat_copies())
+    if (c.perm == e.perm) run = c.run;
+  const gold_upgrade_info* gold = nullptr;
+  for (const auto& u : gold_upgrade_table())
+    if (u.stat == run) gold = &u;
+  if (!perm || !gold) return {};
+  const char* unit = perm->percent ? "%" : "";
+  return step_figure(gold->step, gold->stat_cap, unit) + " / " + step_figure(perm->step, perm->cap, unit);
+}
 
 // The timed items and the status effects they and enemy shots leave, in frames at speed 1.
 constexpr double effect_frames = 3600;        // one use of a timed item
@@ -66,11 +98,7 @@ std::span<const char* const> guide_intro() { return intro; }
 std::vector<guide_entry> guide_entries(int page) {
   std::vector<guide_entry> out;
   if (page == 1) {
-    for (const auto& u : upgrade_values) {
-      std::string note = "+" + number_text(u.step) + u.unit + " each";
-      if (u.ceiling > 0) note += ", max " + number_text(u.ceiling) + u.unit;
-      out.push_back({"", u.name, u.what, note});
-    }
+    for (const auto& e : stat_entries) out.push_back({"", e.name, e.what, stat_note(e)});
   } else if (page == 2) {
     out = {
         entry("spr_icon_clock", "Slow", "The sword charges at half speed for " + seconds(hit_effect_frames) + "."),
@@ -96,6 +124,9 @@ std::vector<guide_entry> guide_entries(int page) {
         entry("spr_item_lampoil", "Lamp Oil", "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t),
         entry("spr_item_healingsalve", "Healing Salve", "Regen ticks heal " + number_text(salve_regen) + "% more" + t),
     };
+    // what the item shop at home asks for one
+    for (auto& e : out)
+      if (const shop_item* item = shop_item_named(e.name)) e.note = number_text(item->price) + " gems";
   }
   return out;
 }
@@ -125,7 +156,15 @@ void draw_guide_page(canvas& c, const game& g, int page) {
   }
   const auto entries = guide_entries(page);
   if (entries.empty()) return;
-  const double top = 156, bottom = 690;
+  double top = 156;
+  const double bottom = 690;
+  if (page == 1) {
+    text_style legend = body;
+    legend.h = halign::right;
+    legend.top = legend.bottom = 0xc2c7d2;
+    c.text(440, top, upgrade_legend, legend);
+    top += 20;
+  }
   const double step = (bottom - top) / entries.size();
   double y = top;
   for (const auto& e : entries) {

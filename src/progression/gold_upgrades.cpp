@@ -6,7 +6,6 @@
 #include "battlefield/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/battle_stubs.h"
 #include "run/format.h"
 #include "run/hud.h"
 #include "run/popups.h"

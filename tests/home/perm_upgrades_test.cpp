@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battlefield/effect_upgrade.h"
+#include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "menu_fixture.h"
 #include "platform/numbers.h"
+#include "progression/game_speed.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -174,6 +178,45 @@ TEST(perm_upgrades, a_purchase_reaches_the_file_through_home_and_the_next_run_th
   EXPECT_EQ(f.s().maxhp, 30);
   EXPECT_EQ(f.s().hp, 30);
   EXPECT_EQ(f.s().attack_damage, 6);
+}
+
+TEST(perm_upgrades, the_bought_speed_ceiling_bounds_the_speed_button_of_the_next_run) {
+  on_menu f("rm_menu_upgrades", 25);
+  auto& speed = f.of<btn_perm_upgrade>(B::btn_perm_gamespeed);
+  f.tap_on(speed);
+  f.tap_on(speed);  // 5 + 20 gems: two steps of 0.25
+  ASSERT_EQ(f.s().max_gamespeed, 2.5);
+  std::vector<double> steps;
+  for (double v = 1; steps.size() < 8; steps.push_back(v)) v = next_game_speed(v, f.s().max_gamespeed);
+  EXPECT_EQ(steps, (std::vector<double>{1.25, 1.5, 1.75, 2, 2.25, 2.5, 1, 1.25}));
+}
+
+TEST(perm_upgrades, the_guidebook_states_the_figures_the_upgrades_and_the_shop_sell_by) {
+  struct row {
+    int page;
+    const char* name;
+    const char* note;
+  };
+  const row rows[] = {
+      {1, "Attack Damage", "+3 / +3"},  // neither cap is ever met
+      {1, "Attack Speed", "+0.10 to 10 / +0.05 to 5"},
+      {1, "Regen", "+0.05 to 50 / +0.05 to 10"},
+      {1, "Dodge Chance", "+0.10% to 15% / +0.10% to 7%"},
+      {1, "Luck", "+0.10% to 15% / +0.10% to 10%"},
+      {1, "Kill Gold Bonus", "+1 to 250 / +1 to 150"},
+      {3, "Potion", "20 gems"},
+      {3, "Mega Potion", "90 gems"},
+      {3, "Healing Salve", "30 gems"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto entries = guide_entries(r.page);
+    auto e = std::find_if(entries.begin(), entries.end(), [&](const guide_entry& g) { return g.name == r.name; });
+    ASSERT_NE(e, entries.end());
+    EXPECT_EQ(e->note, r.note);
+  }
+  for (int page : {1, 3})
+    for (const auto& e : guide_entries(page)) EXPECT_FALSE(e.note.empty()) << e.name;
 }
 
 }  // namespace
