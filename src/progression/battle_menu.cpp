@@ -115,6 +115,9 @@ void tab_button::describe(field_sink& out) const {
 }
 
 void place_battle_menu(game& g) {
+  // A tab the menu does not have (a damaged save) would leave the panel empty for good.
+  store_record& s = g.store;
+  if (!near(s.current_tab, 0) && !near(s.current_tab, 1) && !near(s.current_tab, 2)) s.current_tab = 0;
   g.create<menu_panel>(0, menu_panel_top);
   for (const tab_row& r : tab_rows) g.instances.create_as<tab_button>(*r.kind, r.x, menu_tab_y);
   g.create<btn_gamespeed>(speed_button_x, speed_button_y);

@@ -39,6 +39,25 @@ TEST(battle_menu, a_tab_tap_stores_the_choice_and_puts_up_only_its_own_buttons) 
   }
 }
 
+TEST(battle_menu, a_stage_opens_the_stored_tab_and_a_tab_it_does_not_have_opens_upgrades) {
+  struct row {
+    double stored;
+    double hud_tab;
+    int upgrades, items;
+  };
+  const row rows[] = {{1, 2, 0, 10}, {2, 3, 0, 0}, {7, 0, 12, 0}, {-1, 0, 12, 0}, {0.5, 0, 12, 0}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.stored);
+    testing::bare_battle b;
+    b.tg->store.current_tab = r.stored;
+    place_battle_menu(*b.tg);
+    b.tg.run(2);
+    EXPECT_EQ(b.h->menu_tab, r.hud_tab);
+    EXPECT_EQ(b.tg->instances.count<gold_upgrade>(), r.upgrades);
+    EXPECT_EQ(b.tg->instances.count<item_button>(), r.items);
+  }
+}
+
 TEST(battle_menu, a_tab_tap_while_paused_or_after_the_run_does_nothing) {
   for (const bool over : {false, true}) {
     SCOPED_TRACE(over);
