@@ -1,8 +1,11 @@
 #include "home/home_rooms.h"
 
 #include "battlefield/chests.h"
+#include "home/bestiary.h"
+#include "home/codes.h"
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
+#include "home/links.h"
 #include "home/menu_screen.h"
 #include "home/perm_upgrades.h"
 #include "home/shop.h"
@@ -77,6 +80,22 @@ void build_settings(game& g) {
   g.create<btn_set_colorscheme>(left_column, 300);
   g.create<btn_healthbars>(right_column, 300);
   g.create<btn_clear_progress>(240, 440);
+  g.create<btn_code>(left_column, 540);
+  g.create<btn_privacypolicy>(right_column, 540);
+  g.create<btn_discord>(60, 620);
+  g.create<btn_rate>(right_column, 620);
+}
+
+void build_bestiary(game& g) {
+  menu_room<show_menu_bestiary>(g);
+  g.create<show_bestiary>(240, 400);
+  g.create<btn_bestiary_next>(left_column, 660);
+  g.create<btn_bestiary_last>(right_column, 660);
+}
+
+void build_tower(game& g) {
+  menu_room<show_menu_tower>(g);
+  g.create<btn_quarrowind_ad>(240, 560);
 }
 
 void build_guidebook(game& g) {
@@ -87,14 +106,8 @@ void build_guidebook(game& g) {
 }
 
 void build_rating(game& g) {
-  auto* s = menu_room<menu_screen>(g);
-  s->show_gems = false;
-  // stub: show_menu_rate and its Rate Game button come with the codes and links screens
-  s->body =
-      "Hope you are enjoying Tamsovar so far!\nIf you like the game and would like to leave\nany feedback "
-      "please consider leaving a rating.\nIt helps reach more new players!\n\nThanks again for playing!\nP.S. "
-      "use the code mossel for some extra Gems!";
-  s->body_top = s->body_bottom = 0xfff07a;
+  menu_room<show_menu_rate>(g);
+  g.create<btn_rate>(240, 600);
 }
 
 }  // namespace
@@ -110,7 +123,7 @@ void install_home_rooms(game& g) {
   g.add_room("rm_menu_statistics", [](game& gm) { menu_room<show_menu_statistics>(gm); });
   g.add_room("rm_menu_credits", [](game& gm) { menu_room<show_menu_credits>(gm); });
   g.add_room("rm_menu_guidebook", build_guidebook);
-  g.add_room("rm_menu_tower", [](game& gm) { menu_room<show_menu_tower>(gm); });
+  g.add_room("rm_menu_tower", build_tower);
   g.add_room("rm_menu_rating", build_rating);
   g.add_room("rm_menu_upgrades", [](game& gm) {
     menu_room<show_menu_upgrades>(gm);
@@ -123,7 +136,7 @@ void install_home_rooms(game& g) {
   // Screens whose contents arrive with their own pieces of work.
   g.add_room("rm_menu_cards", [](game& gm) { placeholder_room(gm, "Card Collection", true, false); });
   g.add_room("rm_menu_guardians", [](game& gm) { placeholder_room(gm, "Guardians", false, true); });
-  g.add_room("rm_menu_bestiary", [](game& gm) { placeholder_room(gm, "Bestiary", false, false); });
+  g.add_room("rm_menu_bestiary", build_bestiary);
 }
 
 }  // namespace tamsovar
