@@ -9,7 +9,7 @@
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/spacing.h"
 #include "battlefield/drops.h"
-#include "battlefield/wave_stubs.h"
+#include "battlefield/challenges.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/hud.h"
@@ -136,8 +136,8 @@ void default_enemy::die() {
   if (r) corpse->set_sprite(r->death_sprite);
   corpse->image_xscale = image_xscale;
   corpse->image_yscale = image_yscale;
-  if (myName == "Mushkin") wave_stubs::challenge_mushroom_slayer(g);
-  if (truthy(boss)) wave_stubs::challenge_boss_slayer(g);
+  if (myName == "Mushkin") challenge_mushroom_slayer(store);
+  if (truthy(boss)) challenge_boss_slayer(store);
   if (g.rng.chance(70 + luck)) create<xp_orb>(x + 2, centre_y() - 8);
   if (g.rng.chance(luck + store.perk_lvl_pinata)) drop_item(*this);
   store.enemies_killed_run += 1;

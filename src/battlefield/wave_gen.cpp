@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "battlefield/challenges.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/enemies.h"
 #include "battlefield/chests.h"
 #include "battlefield/drops.h"
-#include "battlefield/wave_stubs.h"
+#include "battlefield/events.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/hud.h"
@@ -104,8 +105,7 @@ void waveGen::on_step() {
   if (store.bloodmoon > 0) store.bloodmoon -= 1;
   save_game(g);
   // Survivor challenge: one more day lived through.
-  const bool survivor = store.challenge_a == 2 || store.challenge_b == 2 || store.challenge_c == 2;
-  if (survivor && store.goal_survivor < 5 + 10 * store.lvl_survivor) store.goal_survivor += 1;
+  challenge_count(store, challenge_survivor_id);
   log_rotate(log_orange, "End of Day");
 }
 

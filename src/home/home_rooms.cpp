@@ -1,5 +1,6 @@
 #include "home/home_rooms.h"
 
+#include "battlefield/challenges.h"
 #include "battlefield/chests.h"
 #include "home/bestiary.h"
 #include "home/codes.h"
@@ -57,7 +58,7 @@ void build_home(game& g) {
   g.create<btn_start_run>(240, 290);
   // The gem chest for an advertisement, beside the way into a run.
   g.create<chest_gems>(410, 310);
-  // stub: the three challenge panels btn_challenge with my_slot 0, 1 and 2 stand at y 380 to 520
+  for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 416 + 35 * slot);
   const kind_info* rows[][2] = {
       {&nav_button::btn_perm_upgrades, &nav_button::btn_perm_items},
       {&nav_button::btn_cards, &nav_button::btn_guardians_menu},

@@ -1,5 +1,6 @@
 #include "progression/pause.h"
 
+#include "battlefield/challenges.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/auto_perk.h"
@@ -149,7 +150,7 @@ void open_pause_menu(game& g) {
   put<btn_healthbars>(g, right_x, 306);
   put<btn_autoperk>(g, left_x, 356);
   put<btn_autoevent>(g, right_x, 356);
-  for (int slot = 0; slot < 3; ++slot) stub_btn_challenge(g, slot, 240, 404 + 36 * slot);
+  for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 414 + 35 * slot);
   for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 548)->my_slot = slot;
 }
 

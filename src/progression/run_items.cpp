@@ -8,6 +8,7 @@
 #include "battlefield/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "battlefield/challenges.h"
 #include "run/battle_stubs.h"
 #include "run/format.h"
 #include "run/player.h"
@@ -124,7 +125,7 @@ void item_button::on_tap() {
   info->use(*this);
   log_rotate(green, info->log_text);
   const int counted = info->held ? 1 : 25;
-  for (int i = 0; i < counted; ++i) stub_challenge_item_master(g);
+  for (int i = 0; i < counted; ++i) challenge_item_master(store);
 }
 
 void item_button::on_draw(canvas& c) {

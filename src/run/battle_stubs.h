@@ -13,9 +13,6 @@ class instance;
 class hud;
 class game;
 
-// Challenges counted by the Knight.
-inline void stub_challenge_headshot_king(instance&) {}                              // stub: challenge_headshot_king
-inline void stub_challenge_bloodthirst(instance&) {}                                // stub: challenge_bloodthirst
 // Card weapons.
 inline void stub_mineshaft(instance&, double, double) {}                            // stub: mineshaft
 inline void stub_weapon_orb(instance&, double, double) {}                           // stub: weapon_orb
@@ -32,9 +29,7 @@ inline void stub_guardian_djinn(instance&, double, double) {}                   
 inline void stub_guardian_bahamut(instance&, double, double) {}                     // stub: guardian_bahamut
 
 // Run progression: the in-run menu and the pause menu.
-inline void stub_challenge_item_master(game&) {}                                    // stub: challenge_item_master
 inline void stub_guardians_tab(game&) {}                                            // stub: the Guardians tab's summon buttons
-inline void stub_btn_challenge(game&, int, double, double) {}                       // stub: btn_challenge
 inline void stub_draw_card(canvas&, const instance&, double) {}                     // stub: draw_card
 
 }  // namespace tamsovar

@@ -6,6 +6,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "battlefield/effects.h"
+#include "battlefield/challenges.h"
 #include "run/battle_stubs.h"
 #include "run/popups.h"
 #include "run/hud.h"
@@ -15,7 +16,6 @@ namespace tamsovar {
 namespace {
 
 constexpr double card_rage = 7, card_axes = 9;
-constexpr double challenge_healer = 5;
 
 // The guardians in the order they charge and are summoned. They enter from off-screen left at
 // their own heights above the ground: the three fliers high up, Titan and Djinn low, Bahamut
@@ -43,10 +43,6 @@ constexpr guardian_row guardians[] = {
     {"Bahamut", &store_record::guardian_bahamut_lvl, &store_record::bahamut_ready,
      &store_record::bahamut_readytime, bahamut_y, stub_guardian_bahamut},
 };
-
-bool challenge_active(const store_record& s, double id) {
-  return near(s.challenge_a, id) || near(s.challenge_b, id) || near(s.challenge_c, id);
-}
 
 // A floating damage number over someone's head.
 void show_damage_over(instance& who, double amount) {
@@ -135,7 +131,7 @@ void player::hit(default_enemy& e) {
     g.create<show_criticalhit>(e.x, e.y - e.sprite_height() - 20);  // above its number
     show_damage_over(e, dmg);
     e.damaged = 10;
-    stub_challenge_headshot_king(*this);
+    challenge_headshot_king(store);
     stub_check_critgold(*this);
   } else {
     e.damaged = 10;
@@ -155,7 +151,7 @@ void player::hit(default_enemy& e) {
     store.hp = std::min(store.hp + store.lifesteal_amount, store.maxhp);
     g.create<show_heal_player>(x, y - sprite_height())->myNumber = store.lifesteal_amount;
     g.create<show_lifesteal>(x, y - sprite_height() - 16);
-    stub_challenge_bloodthirst(*this);
+    challenge_bloodthirst(store);
   }
   if (store.perk_lvl_frostblade > 0 && 10 * store.perk_lvl_frostblade > g.random(100) && !truthy(e.boss))
     e.frozen = 180;
@@ -178,8 +174,8 @@ void player::on_timer(int n) {
 void player::regen_tick() {
   store.hp += store.regen;
   if (store.active_salve > 0) store.hp += round_num(store.regen * 0.3);
-  if (challenge_active(store, challenge_healer) && store.goal_healer < 40 + 10 * store.lvl_healer)
-    store.goal_healer += store.regen;
+  // the Healer counts what regeneration gives, hurt or not
+  challenge_count(store, challenge_healer_id, store.regen);
   if (store.active_poison > 0) {
     const double d = std::ceil(store.hp / 100);
     show_damage_over(*this, d);

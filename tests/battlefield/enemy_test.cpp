@@ -5,7 +5,6 @@
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/chests.h"
 #include "battlefield/drops.h"
-#include "battlefield/wave_stubs.h"
 #include "platform/numbers.h"
 
 namespace tamsovar {

@@ -3,7 +3,7 @@
 #include "battle_fixture.h"
 #include "battlefield/chests.h"
 #include "battlefield/drops.h"
-#include "battlefield/wave_stubs.h"
+#include "battlefield/events.h"
 #include "platform/numbers.h"
 
 namespace tamsovar {
