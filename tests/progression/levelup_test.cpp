@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../battlefield/battle_fixture.h"
+#include "../run/bare_battle.h"
 #include "battlefield/effects.h"
+#include "progression/auto_perk.h"
 #include "progression/levelup.h"
 #include "progression/perks.h"
 
@@ -196,6 +198,26 @@ TEST(levelup, auto_perk_takes_the_top_card_by_itself_with_no_reroll) {
   EXPECT_EQ(b.ctl->game_paused, 0);
   b.tg.run(1);
   EXPECT_EQ(pause_members(b.g()), 0);
+}
+
+TEST(levelup, the_auto_perk_toggle_flips_the_setting_and_shows_it) {
+  battlefield b;
+  b.ctl->game_paused = 1;  // it stands in the pause menu
+  auto* t = b.g().create<btn_autoperk>(124, 356);
+  const uint64_t id = t->id;
+  b.tg.run(1);
+  EXPECT_EQ(t->myName, "Auto Perk\n     Off");
+  EXPECT_EQ(t->image_index, 0);  // the grey face
+  for (double expected : {1.0, 0.0, 1.0}) {
+    b.tg.tap(t->x, t->y);
+    EXPECT_EQ(b.store().auto_perk, expected);
+  }
+  EXPECT_EQ(t->myName, "Auto Perk\n     On");
+  EXPECT_EQ(t->image_index, b.store().color_scheme);
+  EXPECT_EQ(b.tg.platform.audio.count("sfx_click"), 3);
+  b.ctl->game_paused = 0;
+  b.tg.run(1);
+  EXPECT_FALSE(testing::alive(b.g(), id));
 }
 
 TEST(levelup, a_sacrifice_that_takes_the_last_health_ends_the_run_at_once) {
