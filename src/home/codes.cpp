@@ -38,11 +38,9 @@ const bonus_code table[] = {
     {"marrow",       &s::code_marrow,       &s::have_potion,      10,  "Potions"},
 };
 // clang-format on
-
-// The random code's gems: a whole number from 1 to 999, each as likely. A draw of exactly 0
-// would round up to 0, so it counts as 1.
-double random_gems(game& g) { return std::max(1.0, std::ceil(g.random(999))); }
 }  // namespace
+
+double random_code_gems(double draw) { return std::max(1.0, std::ceil(draw)); }
 
 std::span<const bonus_code> bonus_codes() { return table; }
 
@@ -60,7 +58,7 @@ std::string bonus_code_banner(const bonus_code& c, double amount) {
 double redeem_bonus_code(game& g, std::string_view text) {
   const bonus_code* c = find_bonus_code(text);
   if (!c || truthy(g.store.*c->flag)) return 0;
-  const double amount = c->amount > 0 ? c->amount : random_gems(g);
+  const double amount = c->amount > 0 ? c->amount : random_code_gems(g.random(999));
   g.store.*c->flag = 1;
   // gems from codes are a gift, not play: gems_earned does not count them
   if (c->stock) g.store.*c->stock += amount;

@@ -34,6 +34,9 @@ inline constexpr size_t max_code_text = 32;
 // Pays a code if the text is one and it has not been redeemed: sets its flag, adds the
 // reward, shows the banner and saves at once. Returns the amount paid, 0 for nothing.
 double redeem_bonus_code(game& g, std::string_view text);
+// The random code's gems from a uniform draw in [0, 999): the draw rounded up, and never
+// below 1 (a draw of exactly 0 would otherwise pay nothing yet use the code up).
+double random_code_gems(double draw);
 // The banner a code shows for the amount it paid.
 std::string bonus_code_banner(const bonus_code& c, double amount);
 

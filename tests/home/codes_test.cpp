@@ -103,6 +103,11 @@ TEST(bonus_codes, the_random_code_pays_from_1_to_999_gems_and_names_the_amount) 
   }
 }
 
+TEST(bonus_codes, the_random_draw_rounds_up_and_a_draw_of_zero_still_pays_one_gem) {
+  const std::pair<double, double> draws[] = {{0, 1}, {1e-9, 1}, {1, 1}, {1.5, 2}, {500, 500}, {998.2, 999}};
+  for (auto [draw, gems] : draws) EXPECT_EQ(random_code_gems(draw), gems) << draw;
+}
+
 TEST(bonus_codes, near_misses_cancels_and_empty_texts_change_nothing) {
   const std::pair<std::string, bool> replies[] = {
       {"Mossel", true}, {"mossel ", true}, {" mossel", true}, {"MOSSEL", true}, {"mosse", true},
