@@ -4,6 +4,7 @@
 #include "battlefield/chests.h"
 #include "home/bestiary.h"
 #include "home/codes.h"
+#include "home/cards.h"
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "home/links.h"
@@ -134,8 +135,8 @@ void install_home_rooms(game& g) {
     menu_room<show_menu_itemshop>(gm);
     build_item_shop(gm);
   });
+  install_card_rooms(g);
   // Screens whose contents arrive with their own pieces of work.
-  g.add_room("rm_menu_cards", [](game& gm) { placeholder_room(gm, "Card Collection", true, false); });
   g.add_room("rm_menu_guardians", [](game& gm) { placeholder_room(gm, "Guardians", false, true); });
   g.add_room("rm_menu_bestiary", build_bestiary);
 }

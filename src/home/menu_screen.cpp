@@ -61,8 +61,8 @@ std::vector<std::string> statistics_texts(const store_record& s) {
 
 void menu_screen::draw_frame(canvas& c) const {
   c.gradient(0, 0, room_width, room_height, 0x2b2140, 0x16122a);
-  c.gradient(16, 140, 464, 700, 0x4a3a6b, 0x2b2140, 0.85);
-  c.frame_rect(16, 140, 464, 700, 3, 0x16122a);
+  c.gradient(16, 140, 464, panel_bottom, 0x4a3a6b, 0x2b2140, 0.85);
+  c.frame_rect(16, 140, 464, panel_bottom, 3, 0x16122a);
   if (auto* top = g.assets.sprite("spr_menu_topper")) c.sprite(top, 0, 0, 0);
   if (!heading.empty()) {
     text_style st = centred(font_id::large);

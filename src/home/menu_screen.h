@@ -21,6 +21,7 @@ class menu_screen : public instance {
   bool show_keys = false;   // the skull-key count instead
   std::string body;         // a centred message under the title
   colour body_top = c_white, body_bottom = c_white;
+  double panel_bottom = 700;  // where the framed panel behind the contents ends
 
   void on_create() override { depth = 100; }
   void on_draw(canvas& c) override;

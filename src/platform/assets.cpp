@@ -17,6 +17,7 @@ const font_face faces[] = {
     {"font_main", 16, true, 8, 16},
     {"font_large", 24, true, 12, 24},
     {"font_title", 32, true, 16, 32},
+    {"font_tiny", 12, false, 6, 12},
 };
 
 std::string read_file(const std::filesystem::path& p, bool& ok) {

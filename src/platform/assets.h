@@ -41,7 +41,7 @@ struct sprite_asset {
 };
 
 // The fonts of the game: Terminus bitmap faces at fixed pixel sizes (monospace).
-enum class font_id { small, main, large, title, count };
+enum class font_id { small, main, large, title, tiny, count };  // tiny: 6 x 12, the card faces' type
 struct font_face {
   const char* name;  // font_small ...
   int size;          // pixel size asked of the rasteriser

@@ -13,12 +13,6 @@ class instance;
 class hud;
 class game;
 
-// Card weapons.
-inline void stub_mineshaft(instance&, double, double) {}                            // stub: mineshaft
-inline void stub_weapon_orb(instance&, double, double) {}                           // stub: weapon_orb
-inline void stub_attack_player_axe(instance&, double, double) {}                    // stub: attack_player_axe
-inline void stub_attack_player_fury(instance&, double, double) {}                   // stub: attack_player_fury
-inline void stub_check_critgold(instance&) {}                                       // stub: check_critgold
 // Guardians: none on the field until they exist; summoning makes nothing.
 inline bool stub_guardian_on_field(instance&) { return false; }                     // stub: default_guardian
 inline void stub_guardian_shiva(instance&, double, double) {}                       // stub: guardian_shiva
@@ -30,6 +24,5 @@ inline void stub_guardian_bahamut(instance&, double, double) {}                 
 
 // Run progression: the in-run menu and the pause menu.
 inline void stub_guardians_tab(game&) {}                                            // stub: the Guardians tab's summon buttons
-inline void stub_draw_card(canvas&, const instance&, double) {}                     // stub: draw_card
 
 }  // namespace tamsovar

@@ -7,12 +7,14 @@
 #include "battlefield/chests.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/drops.h"
+#include "battlefield/mineshaft.h"
 #include "battlefield/scenery.h"
 #include "battlefield/wave_gen.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/levelup.h"
+#include "progression/card_effects.h"
 #include "run/battle_stubs.h"
 #include "run/hud_draw.h"
 #include "run/player.h"
@@ -73,10 +75,6 @@ std::string next_area(const std::string& area) {
 const char* area_track(const std::string& area) {
   const area_look* a = find_area(area);
   return a ? a->track : areas[0].track;
-}
-
-bool card_equipped(const store_record& s, double id) {
-  return near(s.card_slot_1, id) || near(s.card_slot_2, id) || near(s.card_slot_3, id) || near(s.card_slot_4, id);
 }
 
 double run_payout(const store_record& s) {
@@ -142,9 +140,8 @@ void hud::start_stage_effects() {
     store.hp = store.maxhp;
     store.regen += 0.01 * store.card_lvl_heartpiece;
   }
-  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) stub_mineshaft(*this, 45, battle_ground_y);
-  if (card_equipped(store, card_orb))
-    if (player* k = g.instances.first<player>()) stub_weapon_orb(*this, k->x, k->y);
+  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) g.create<mineshaft>(mineshaft_x, battle_ground_y);
+  if (card_equipped(store, card_orb)) g.create<weapon_orb>(x, y);  // the controller stands at the Knight
   if (card_equipped(store, card_mastery) && stage > 1) {
     store.xp += store.card_lvl_mastery + 9;
     check_lvl_up();

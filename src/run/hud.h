@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "home/card_book.h"
 #include "platform/instance.h"
 
 namespace tamsovar {
@@ -50,8 +51,6 @@ class hud : public instance {
 std::string next_area(const std::string& area);
 // The music of an area.
 const char* area_track(const std::string& area);
-// True when card `id` sits in any of the four slots.
-bool card_equipped(const store_record& s, double id);
 // The gems a run ended at the record's stage, level and kills pays.
 double run_payout(const store_record& s);
 

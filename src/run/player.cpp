@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "battlefield/effects.h"
 #include "battlefield/challenges.h"
+#include "progression/card_effects.h"
 #include "run/battle_stubs.h"
 #include "run/popups.h"
 #include "run/hud.h"
@@ -108,7 +109,7 @@ void player::on_step() {
     hud_->throw_axe -= gs;
     if (hud_->throw_axe <= 0) {
       hud_->throw_axe = 180;
-      stub_attack_player_axe(*this, x, y - 8);
+      g.create<attack_player_axe>(x, y - 8);
     }
   }
   if (truthy(hud_->stage_complete)) x += 2 * gs;
@@ -132,7 +133,7 @@ void player::hit(default_enemy& e) {
     show_damage_over(e, dmg);
     e.damaged = 10;
     challenge_headshot_king(store);
-    stub_check_critgold(*this);
+    check_critgold(store);
   } else {
     e.damaged = 10;
     if (e.shield <= 0) {
@@ -159,7 +160,7 @@ void player::hit(default_enemy& e) {
     store.fury += 5;
     if (reached(store.fury, 100)) {
       store.fury = 0;
-      stub_attack_player_fury(*this, x, y);
+      g.create<attack_player_fury>(x, y);
     }
   }
 }

@@ -1,0 +1,85 @@
+#include "home/card_face.h"
+
+#include "home/card_book.h"
+#include "home/cards.h"
+#include "platform/game.h"
+#include "run/format.h"
+
+namespace tamsovar {
+
+namespace {
+
+constexpr colour ink = 0x16122a, gold_light = 0xfff07a, gold = 0xe6ab2a, pale = 0xf4f1e6, mint = 0x9be0c0;
+
+// The card's type is the tiny face, so a description of five short lines fits.
+text_style card_text(double scale, halign h = halign::center) {
+  text_style st;
+  st.font = font_id::tiny;
+  st.scale = scale;
+  st.h = h;
+  st.shadow = true;
+  st.shadow_offset = 1;
+  st.line_gap = 0;
+  return st;
+}
+
+// Without the art, a plain card in the interface's colours keeps the screen readable.
+void plain_face(canvas& c, double l, double t, double r, double b, card_face face, double alpha) {
+  static constexpr colour rims[] = {0x4a3a6b, 0x585d6b, 0x2f6db0, 0xe6ab2a};
+  static constexpr colour bodies[] = {0x2b2140, 0x34363f, 0x1d3866, 0x7b4fa4};
+  const int i = static_cast<int>(face);
+  c.rect(l, t, r, b, ink, alpha);
+  c.rect(l + 2, t + 2, r - 2, b - 2, rims[i], alpha);
+  c.rect(l + 5, t + 5, r - 5, b - 5, bodies[i], alpha);
+}
+
+}  // namespace
+
+void draw_card_face(canvas& c, game& g, double cx, double cy, card_face face, double scale, double alpha) {
+  if (const sprite_asset* s = g.assets.sprite("spr_card")) {
+    c.sprite(s, static_cast<double>(face), cx, cy, scale, scale, 0, c_white, alpha);
+    return;
+  }
+  const double hw = card_width / 2 * scale, hh = card_height / 2 * scale;
+  plain_face(c, cx - hw, cy - hh, cx + hw, cy + hh, face, alpha);
+}
+
+bool card_shows_upgrade_marker(game& g, double id) {
+  if (!g.instances.exists<btn_card_upgrade>()) return false;
+  const card_info* card = find_card(id);
+  return card && reached(g.store.gems, card_upgrade_cost(g.store, id)) && g.store.*card->copies >= 4;
+}
+
+void draw_card(canvas& c, const instance& who, double id, double scale) { draw_card_at(c, who.g, who.x, who.y, id, scale); }
+
+void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double scale) {
+  const card_info* card = find_card(id);
+  if (!card) return;
+  const store_record& s = g.store;
+  draw_card_face(c, g, cx, cy, card->rare ? card_face::rare : card_face::common, scale);
+  const double top = cy - card_height / 2 * scale, bottom = cy + card_height / 2 * scale;
+  const double inner = (card_width - 6) * scale;
+
+  text_style st = card_text(scale);
+  st.top = gold_light, st.bottom = gold;
+  c.text(cx, top + 4 * scale, card->name, st);
+  if (const sprite_asset* art = g.assets.sprite("spr_card_art"))
+    c.sprite(art, id - first_card_id, cx, top + 34 * scale, scale, scale);
+  st.top = st.bottom = mint;
+  c.text(cx, top + 51 * scale, "Card Lev " + calc_number(s.*card->level), st);
+
+  st = card_text(scale);
+  st.wrap = inner;
+  st.top = st.bottom = pale;
+  c.text(cx, top + 63 * scale, card_description(id, s.*card->level), st);
+
+  st = card_text(scale, halign::right);
+  st.v = valign::bottom;
+  c.text(cx + inner / 2, bottom - 3 * scale, "x" + calc_number(s.*card->copies), st);
+
+  if (card_shows_upgrade_marker(g, id))
+    if (const sprite_asset* up = g.assets.sprite("spr_show_cardup"))
+      c.sprite(up, 0, cx - inner / 2 + 6 * scale, bottom - 10 * scale, scale, scale);
+}
+
+}  // namespace tamsovar
