@@ -1,6 +1,7 @@
 #include "home/shop.h"
 
 #include "ads/ads.h"
+#include "battlefield/challenges.h"
 #include "battlefield/effect_upgrade.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -84,9 +85,7 @@ const shop_item* shop_item_named(std::string_view name) {
 }
 
 void count_shopaholic(store_record& s) {
-  const bool active =
-      near(s.challenge_a, shopaholic_id) || near(s.challenge_b, shopaholic_id) || near(s.challenge_c, shopaholic_id);
-  if (active && below(s.goal_shopaholic, 5 + 5 * s.lvl_shopaholic)) s.goal_shopaholic += 1;
+  challenge_count(s, challenge_shopaholic_id);
 }
 
 bool buy_shop_item(store_record& s, const shop_item& item) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ads.h"
+#include "battlefield/challenges.h"
 #include "battlefield/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr double depth_screen = -12000, depth_cards = -12001;
 constexpr double title_y = 150;
 constexpr colour yellow = 0xfff07a, cyan = 0x5fe0f0;
-constexpr double learning_challenge = 7;
-
-bool challenge_active(const store_record& s, double id) {
-  return near(s.challenge_a, id) || near(s.challenge_b, id) || near(s.challenge_c, id);
-}
 
 }  // namespace
 
@@ -40,8 +36,7 @@ void show_levelup::on_create() {
   store.xp -= store.next_level;  // what lies beyond the threshold carries over
   store.next_level = 100 + 10 * std::floor(store.level);
   g.audio.play("sfx_levelup");
-  if (challenge_active(store, learning_challenge) && store.goal_learning < 5 + 5 * store.lvl_learning)
-    store.goal_learning += 1;
+  challenge_count(store, challenge_learning_id);
   spawn_confetti(g);
   alarm[0] = 1;  // the offer comes a frame later
 }
