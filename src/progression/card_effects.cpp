@@ -60,6 +60,8 @@ void card_attack::strike(default_enemy& e, double damage) {
 void weapon_orb::on_create() {
   set_sprite("spr_weapon_orb");
   angle = 0, angle_rate = 2.5, distance = 84, stun = 0;
+  x += centre_dx + distance;  // made at the Knight: it starts to his right
+  y += centre_dy;
   depth = -y;
 }
 

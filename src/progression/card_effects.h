@@ -37,7 +37,7 @@ class card_attack : public instance {
   player* knight_ = nullptr;
 };
 
-// Circles the Knight's middle and strikes what it passes, at most once per 15 frames. It
+// Circles the Knight and strikes what it passes, at most once per 15 frames. It
 // never sets an enemy's hurt window, so it never gets in the way of the Knight's blows.
 class weapon_orb : public card_attack {
   TAMSOVAR_KIND(weapon_orb, card_attack)
@@ -50,8 +50,9 @@ class weapon_orb : public card_attack {
   void on_step() override;
   void on_touch(instance& other) override;
   void describe(field_sink& out) const override;
-  // Where it circles around: right of the Knight's middle (his position is his feet).
-  static constexpr double centre_dx = 11, centre_dy = -28;
+  // Where it circles around: right of the Knight's chest (his position is his feet), so it
+  // hardly dips behind the in-run menu.
+  static constexpr double centre_dx = 11, centre_dy = -44;
 };
 
 // Thrown up and ahead, it falls onto the first enemy in its way and strikes one unshielded

@@ -6,6 +6,7 @@
 
 #include "../battlefield/battle_fixture.h"
 #include "../run/bare_battle.h"
+#include "../run/battle_fixture.h"
 #include "battlefield/effects.h"
 #include "battlefield/mineshaft.h"
 #include "progression/card_effects.h"
@@ -19,7 +20,7 @@ class dummy : public default_enemy {
   TAMSOVAR_KIND(dummy, default_enemy)
  public:
   void on_create() override {
-    set_mask(-10, -30, 10, 0);
+    set_mask(-10, -60, 10, 0);  // as tall as the Knight
     myName = "Dummy";
     hp = maxhp = 100;
   }
@@ -194,6 +195,22 @@ TEST(card_mine, pays_its_gems_once_when_the_knight_runs_over_it) {
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->myText, "Mined 3 gems");
   EXPECT_LT(mine->x, f.knight->x);  // it scrolled by under him and stays
+}
+
+TEST(card_stage_start, brings_the_orb_every_stage_and_the_mine_every_third) {
+  struct row {
+    double card, stage;
+    int orbs, mines;
+  };
+  for (const row r : {row{5, 2, 1, 0}, row{4, 2, 0, 0}, row{4, 3, 0, 1}, row{4, 6, 0, 1}, row{0, 3, 0, 0}}) {
+    battle b;
+    b->store.card_slot_1 = r.card;
+    b->store.current_stage = r.stage - 1;
+    b.clear_stage();
+    SCOPED_TRACE(r.stage);
+    EXPECT_EQ(b->instances.count<weapon_orb>(), r.orbs);
+    EXPECT_EQ(b->instances.count<mineshaft>(), r.mines);
+  }
 }
 
 }  // namespace
