@@ -138,7 +138,7 @@ void btn_challenge::on_tap() {
   if (!r) return;
   store.gems += myReward;
   store.gems_earned += myReward;
-  create<effect_challenge>(x, y);
+  create<effect_challenge>(x, y)->depth = depth - 1;  // over the panel
   alarm[0] = 5;
   checking = 5;
   store.*r->counter = 0;

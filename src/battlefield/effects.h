@@ -42,11 +42,14 @@ class effect_open_lootchest : public effect_once {
   void on_step() override;
 };
 
-// The flash of a claimed challenge or a summoned guardian; the moment is worth a save.
+// The flash of a claimed challenge or a summoned guardian; the moment is worth a save. It
+// draws in the late pass, so it shows over the panels and the pause veil it bursts from.
 class effect_challenge : public effect_once {
   TAMSOVAR_KIND(effect_challenge, effect_once)
  public:
   void on_create() override;
+  void on_draw(canvas&) override {}
+  void on_draw_late(canvas& c) override { draw_self(c); }
 };
 
 class show_open_card : public effect_once {
