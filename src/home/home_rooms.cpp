@@ -5,6 +5,7 @@
 #include "home/bestiary.h"
 #include "home/codes.h"
 #include "home/cards.h"
+#include "home/guardians_screen.h"
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "home/links.h"
@@ -126,6 +127,10 @@ void install_home_rooms(game& g) {
   g.add_room("rm_menu_credits", [](game& gm) { menu_room<show_menu_credits>(gm); });
   g.add_room("rm_menu_guidebook", build_guidebook);
   g.add_room("rm_menu_tower", build_tower);
+  g.add_room("rm_menu_guardians", [](game& gm) {
+    menu_room<show_menu_guardians>(gm);
+    build_guardians_menu(gm);
+  });
   g.add_room("rm_menu_rating", build_rating);
   g.add_room("rm_menu_upgrades", [](game& gm) {
     menu_room<show_menu_upgrades>(gm);
@@ -137,7 +142,6 @@ void install_home_rooms(game& g) {
   });
   install_card_rooms(g);
   // Screens whose contents arrive with their own pieces of work.
-  g.add_room("rm_menu_guardians", [](game& gm) { placeholder_room(gm, "Guardians", false, true); });
   g.add_room("rm_menu_bestiary", build_bestiary);
 }
 

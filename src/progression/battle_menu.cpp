@@ -3,6 +3,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/game_speed.h"
+#include "progression/guardian_buttons.h"
 #include "progression/gold_upgrades.h"
 #include "progression/pause.h"
 #include "progression/run_items.h"
@@ -93,7 +94,7 @@ void tab_button::build() {
   g.instances.for_each<default_upgrade_button>([](default_upgrade_button& b) { b.remove(); });
   if (near(store_tab, 0)) build_upgrades_tab(g);
   else if (near(store_tab, 1)) build_items_tab(g);
-  else stub_guardians_tab(g);
+  else build_guardians_tab(g);
 }
 
 void tab_button::on_tap() {

@@ -8,6 +8,7 @@
 #include "battlefield/effects.h"
 #include "battlefield/challenges.h"
 #include "progression/card_effects.h"
+#include "progression/guardians.h"
 #include "run/battle_stubs.h"
 #include "run/popups.h"
 #include "run/hud.h"
@@ -17,33 +18,6 @@ namespace tamsovar {
 namespace {
 
 constexpr double card_rage = 7, card_axes = 9;
-
-// The guardians in the order they charge and are summoned. They enter from off-screen left at
-// their own heights above the ground: the three fliers high up, Titan and Djinn low, Bahamut
-// between.
-constexpr double flier_y = battle_ground_y - 221, low_y = battle_ground_y - 89, bahamut_y = battle_ground_y - 121;
-struct guardian_row {
-  const char* name;
-  double store_record::*level;
-  double store_record::*ready;
-  double store_record::*readytime;
-  double summon_y;
-  void (*summon)(instance&, double, double);
-};
-constexpr guardian_row guardians[] = {
-    {"Shiva", &store_record::guardian_shiva_lvl, &store_record::shiva_ready, &store_record::shiva_readytime, flier_y,
-     stub_guardian_shiva},
-    {"Phoenix", &store_record::guardian_phoenix_lvl, &store_record::phoenix_ready, &store_record::phoenix_readytime,
-     flier_y, stub_guardian_phoenix},
-    {"Ifrit", &store_record::guardian_ifrit_lvl, &store_record::ifrit_ready, &store_record::ifrit_readytime, flier_y,
-     stub_guardian_ifrit},
-    {"Titan", &store_record::guardian_titan_lvl, &store_record::titan_ready, &store_record::titan_readytime, low_y,
-     stub_guardian_titan},
-    {"Djinn", &store_record::guardian_djinn_lvl, &store_record::djinn_ready, &store_record::djinn_readytime, low_y,
-     stub_guardian_djinn},
-    {"Bahamut", &store_record::guardian_bahamut_lvl, &store_record::bahamut_ready,
-     &store_record::bahamut_readytime, bahamut_y, stub_guardian_bahamut},
-};
 
 // A floating damage number over someone's head.
 void show_damage_over(instance& who, double amount) {
@@ -188,20 +162,20 @@ void player::regen_tick() {
 }
 
 void player::charge_guardians() {
-  for (const auto& gr : guardians)
-    if (store.*gr.level > 0 && store.*gr.ready < store.*gr.readytime) store.*gr.ready += 1 + tmp_guardian_boost;
+  for (const guardian_info& gi : guardian_table())
+    if (store.*gi.level > 0 && store.*gi.ready < store.*gi.readytime) store.*gi.ready += 1 + tmp_guardian_boost;
 }
 
 void player::auto_summon() {
-  if (stub_guardian_on_field(*this)) return;
+  if (guardian_on_field(g)) return;
   const bool busy = g.instances.count<default_enemy>() > 2 || near(std::fmod(store.current_stage, 10), 0);
   if (!busy) return;
-  for (const auto& gr : guardians) {
-    if (!reached(store.*gr.ready, store.*gr.readytime)) continue;
-    if (gr.summon == stub_guardian_phoenix && !(store.hp < 0.95 * store.maxhp)) continue;
-    store.*gr.ready = 0;
-    gr.summon(*this, -100, gr.summon_y);
-    log_rotate(0x00ff00, std::string("Summoned ") + gr.name);
+  for (const guardian_info& gi : guardian_table()) {
+    if (!reached(store.*gi.ready, store.*gi.readytime)) continue;
+    if (gi.kind == &default_guardian::guardian_phoenix && !(store.hp < 0.95 * store.maxhp)) continue;
+    store.*gi.ready = 0;
+    summon_guardian(g, gi, gi.auto_y);
+    log_rotate(0x00ff00, summon_log_text(gi));
     return;  // a new guardian is on the field at once: one summon per tick
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "progression/guardians.h"
 
 namespace tamsovar::testing {
 namespace {
@@ -93,10 +94,15 @@ TEST(KnightTick, AutoSummonTakesTheFirstChargedGuardianInOrder) {
   b.run(60);
   EXPECT_EQ(s.phoenix_ready, 270);  // Phoenix waits for a wounded Knight
   EXPECT_EQ(s.ifrit_ready, 0);
+  EXPECT_NE(b->instances.first(default_guardian::guardian_ifrit), nullptr);
   s.hp = s.maxhp * 0.9;
   b.run(60);
+  EXPECT_EQ(s.phoenix_ready, 270);  // and for the field to be free
+  b->instances.for_each<default_guardian>([](default_guardian& gd) { gd.remove(); });
+  b.run(60);
   EXPECT_EQ(s.phoenix_ready, 0);
-  EXPECT_EQ(s.ifrit_ready, 1);
+  EXPECT_NE(b->instances.first(default_guardian::guardian_phoenix), nullptr);
+  EXPECT_EQ(s.ifrit_ready, 2);
 }
 
 }  // namespace

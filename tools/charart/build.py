@@ -21,6 +21,7 @@ GROUPS = {
     "bosses": ("bosses.spr", "Bosses and their death animations. Face left; origin at the feet."),
     "attacks": ("attacks.spr", "Enemy attack objects: the melee slash and the homing projectiles."),
     "pickups": ("pickups.spr", "Pickups, items and chests."),
+    "guardians": ("guardians.spr", "The six guardians and what they throw. Face right; origin at the bottom centre."),
 }
 
 
@@ -52,6 +53,9 @@ def catalogue(groups):
            "  `spr_rare_chest_coins`; `chest_gems`: `spr_chest_gems`; `chest_endgame`:",
            "  `spr_chest_endgame` (frame 0 closed, frames 1-5 the opening).",
            "- `healing_leaf`: `spr_healing_leaf`; `mineshaft`: `spr_mineshaft` (three variants).",
+           "- Guardians: `guardian_shiva` shows `spr_guardian_shiva` and so on for all six; `ice_wave`:",
+           "  `spr_ice_wave`; `fireball`: `spr_fireball` turned to its flight; `ironblade`:",
+           "  `spr_ironblade` (frame 2, tinted orange).",
            ""]
     for g, sprites in groups:
         fname, what = GROUPS[g]
