@@ -1,9 +1,9 @@
 #include "home/guardians_screen.h"
 
+#include "battlefield/effect_upgrade.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/guardians.h"
-#include "run/battle_stubs.h"
 #include "run/format.h"
 
 namespace tamsovar {
@@ -61,7 +61,7 @@ void guardian_menu_button::purchase() {
   store.have_skullkeys -= price;
   store.*(info->level) += 1;
   price = guardian_price(*info, store.*(info->level));
-  stub_effect_upgrade(*this);
+  flash_over(*this);
 }
 
 std::string guardian_menu_button::label() const {

@@ -3,11 +3,12 @@
 #include <array>
 
 #include "battlefield/default_enemy.h"
-#include "battlefield/wave_stubs.h"
+#include "battlefield/drops.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/guardian_buttons.h"
 #include "progression/guardian_shots.h"
+#include "progression/healing_leaf.h"
 #include "home/guardians_screen.h"
 
 namespace tamsovar {
@@ -47,15 +48,13 @@ void cast(dg& gd, int count, void (*where)(dg&, double&, double&), double power)
   }
 }
 
-inline void stub_healing_leaf(instance&, double, double) {}  // stub: healing_leaf
-
 void shiva_effect(dg& gd) { cast<ice_wave>(gd, 20, spell_at_guardian, gd.store.guardian_shiva_lvl); }
 
 void phoenix_effect(dg& gd) {
   for (int i = 0; i < 10; ++i) {
     double lx, ly;
     spell_at_guardian(gd, lx, ly);
-    stub_healing_leaf(gd, lx, ly);
+    gd.g.create<healing_leaf>(lx, ly);
   }
 }
 
@@ -80,17 +79,17 @@ void djinn_effect(dg& gd) {
     gd.x += step;
     g.create<item_gem>(gd.x + 2, gd.y - 16);
   };
-  wave_stubs::drop_item(gd);
+  drop_item(gd);
   if (lvl > g.random(100)) {
     gd.x += 10;
-    wave_stubs::drop_item(gd);
+    drop_item(gd);
   }
   if (beats(g, 10, 50)) gem(5);
   for (double bound : {50, 100, 200, 300, 400, 500})
     if (beats(g, lvl, bound)) gem(5);
   if (beats(g, lvl, 500)) {
     gd.x += 10;
-    wave_stubs::drop_item(gd);
+    drop_item(gd);
   }
 }
 

@@ -6,7 +6,8 @@
 
 #include "battlefield/default_enemy.h"
 #include "battlefield/effects.h"
-#include "battlefield/wave_stubs.h"
+#include "battlefield/drops.h"
+#include "progression/healing_leaf.h"
 #include "platform/numbers.h"
 #include "progression/guardian_buttons.h"
 #include "progression/guardian_shots.h"
@@ -199,7 +200,7 @@ TEST(Guardians, BahamutSingsWithItsOwnLevel) {
   f.tg->instances.for_each<guardian_spell>([](guardian_spell& sp) { EXPECT_EQ(sp.power, 2); });
 }
 
-TEST(Guardians, ALevelOneDjinnDropsTheFixedGemOneTimeInTen) {
+TEST(Guardians, ALevelOneDjinnAlwaysDropsOnceAndTheFixedGemOneTimeInTen) {
   field f;
   f.s().guardian_djinn_lvl = 1;
   const guardian_info& djinn = info_of(default_guardian::guardian_djinn);
@@ -210,13 +211,43 @@ TEST(Guardians, ALevelOneDjinnDropsTheFixedGemOneTimeInTen) {
   const double gems = f.count<item_gem>();
   EXPECT_GT(gems / wishes, 0.10);
   EXPECT_LT(gems / wishes, 0.145);
-  // it moves 5 before each gem and 10 before each extra item, which comes about one time in
-  // a hundred at level 1
-  const double extra_items = (gd->x + 100 - 5 * gems) / 10;
-  EXPECT_EQ(extra_items, std::floor(extra_items));
+  // one item every time, a second one time in a hundred at level 1
+  const double extra_items = f.count<item_pickup>() - wishes;
   EXPECT_GT(extra_items, 15);
   EXPECT_LT(extra_items, 80);
-  f.tg->instances.for_each<item_gem>([&](item_gem& gem) { EXPECT_EQ(gem.y, gd->y - 16); });
+  // it moves on 5 before each gem and 10 before each extra item, so the drops spread out
+  EXPECT_EQ(gd->x, -100 + 5 * gems + 10 * extra_items);
+}
+
+TEST(Guardians, APhoenixLeafHealsByTheLevelThreeTimesASecondApart) {
+  battle b;
+  auto& s = b->store;
+  s.regen = 0;
+  s.guardian_phoenix_lvl = 4;
+  s.maxhp = 100, s.hp = 90;
+  player& k = b.knight();
+  auto* leaf = b->create<healing_leaf>(k.x, k.y - 20);
+  leaf->speed = 0;
+  leaf->alarm[0] = -1;  // it stays on the Knight
+  b.run(1);
+  EXPECT_EQ(s.hp, 94);
+  b.run(59);
+  EXPECT_EQ(s.hp, 94);
+  b.run(1);
+  EXPECT_EQ(s.hp, 98);
+  b.run(60);
+  EXPECT_EQ(s.hp, 100);  // never above the maximum
+  EXPECT_FALSE(b->instances.exists<healing_leaf>());
+}
+
+TEST(Guardians, ThePhoenixSendsTenLeaves) {
+  field f;
+  f.s().guardian_phoenix_lvl = 1;
+  f.enemy(5000, 0);
+  const guardian_info& ph = info_of(default_guardian::guardian_phoenix);
+  summon_guardian(*f.tg, ph, ph.button_y);
+  f.run(161);
+  EXPECT_EQ(f.count<healing_leaf>(), 10);
 }
 
 // The Guardians tab of a real battle: the six buttons, and holding one to summon.
