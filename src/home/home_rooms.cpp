@@ -46,14 +46,6 @@ K* menu_room(game& g) {
   return screen;
 }
 
-// A screen whose contents come with its own piece of work: its title and balance for now.
-void placeholder_room(game& g, const char* heading, bool gems, bool keys) {
-  auto* s = menu_room<menu_screen>(g);
-  s->heading = heading;
-  s->show_gems = gems;
-  s->show_keys = keys;
-}
-
 void build_home(game& g) {
   g.create<home_backdrop>(0, 0);
   g.create<title_menu>(240, 110);
@@ -141,7 +133,6 @@ void install_home_rooms(game& g) {
     build_item_shop(gm);
   });
   install_card_rooms(g);
-  // Screens whose contents arrive with their own pieces of work.
   g.add_room("rm_menu_bestiary", build_bestiary);
 }
 
