@@ -372,7 +372,8 @@ void card_open::on_create() {
 void card_open::on_timer(int n) {
   if (n != 0 || truthy(opened)) return;
   opened = 1;
-  g.create<show_open_card>(x, y);
+  auto* burst = g.create<show_open_card>(x, y);
+  burst->image_xscale = burst->image_yscale = 2;  // over a card drawn twice its size
   save_game(g);
 }
 

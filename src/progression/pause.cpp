@@ -122,7 +122,7 @@ void card_show_pause::on_draw_late(canvas& c) {
   c.rect(x - 54, y - 46, x + 54, y + 46, tile_rim);
   c.rect(x - 52, y - 44, x + 52, y + 44, tile);
   if (my_id > 1) {
-    draw_card(c, *this, my_id, 0.7);  // the card shrunk into its box
+    draw_card(c, *this, my_id, 0.66);  // the card shrunk into its box
     return;
   }
   text_style st;
