@@ -79,7 +79,7 @@ double draw_card_kind(random_source& rng) {
 }
 
 double bulk_card_count(const store_record& s) {
-  if (s.card_cost <= 0) return bulk_card_limit;  // a damaged price: nothing to divide by
+  if (s.card_cost <= 0) return 0;  // a damaged price: no free armful of cards
   return std::min(bulk_card_limit, std::floor(s.gems / s.card_cost));
 }
 

@@ -57,6 +57,7 @@ TEST(card_book, bulk_buys_every_affordable_card_at_the_first_price) {
       {29, 10, 2, 29, 10},                // below the bulk minimum: the screen offers none
       {2500, 496, 5, 20, 500},            // the price rises past 500 and is capped after
       {1e9, 10, 100000, 1e9 - 1e6, 500},  // never more than 100000 at once
+      {100, 0, 0, 100, 0},                // a damaged price of 0 offers no bulk
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.gems);
