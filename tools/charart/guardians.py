@@ -331,10 +331,11 @@ def ice_wave(phase, w=14, h=14):
     return img
 
 
-def ironblade(phase, w=34, h=10):
-    """A greatsword laid flat, point to the right; tinted orange by the code when thrown."""
+def ironblade(phase, w=34, h=14):
+    """A greatsword laid flat, point to the right, with the wind of its cut trailing under it;
+    tinted orange by the code when thrown."""
     img = Img(w, h)
-    cy = h / 2
+    cy = 5
     # blade
     draw(img, poly([(9, cy - 2.2), (28, cy - 2.2), (33, cy), (28, cy + 2.2), (9, cy + 2.2)]),
          ("N", "M", "L", "K"), mode="edge")
@@ -350,6 +351,11 @@ def ironblade(phase, w=34, h=10):
     img.set(gx, int(cy) - 1, "N")
     img.set(gx + 1, int(cy) - 2, "N")
     img.set(gx - 1, int(cy), "M")
+    # the cut's wind: broken streaks under the blade, shifting frame by frame
+    for row, (x0, x1) in ((10, (6, 30)), (12, (2, 24))):
+        for x in range(x0, x1):
+            if (x + phase * 3 + row) % 7 < 4:
+                img.set(x, row, "M" if row == 10 else "L")
     return img
 
 
@@ -374,8 +380,10 @@ def build():
                   note="ice wave: spinning frost crescent, 4 frames")
     for ph in range(4):
         wave.add(ice_wave(ph))
-    blade = Sprite("spr_ironblade", 34, 10, 17, 5, bbox=(0, 1, 34, 9), speed=0.2,
-                   note="Titan's iron blade laid flat, point right; frames 0-2 a running glint (the code shows 2)")
+    # origin at the top: the box the code stretches twice as tall reaches down to the ground
+    blade = Sprite("spr_ironblade", 34, 14, 17, 0, bbox=(0, 0, 34, 14), speed=0.2,
+                   note="Titan's iron blade laid flat, point right, its cut's wind below; frames 0-2 a running "
+                        "glint (the code shows 2); origin top centre")
     for ph in range(3):
         blade.add(ironblade(ph))
     return out + [wave, blade]
