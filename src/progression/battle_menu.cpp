@@ -7,7 +7,6 @@
 #include "progression/gold_upgrades.h"
 #include "progression/pause.h"
 #include "progression/run_items.h"
-#include "run/battle_stubs.h"
 #include "run/hud.h"
 #include "state/store.h"
 #include "run/format.h"

@@ -7,7 +7,6 @@
 #include "progression/battle_menu.h"
 #include "progression/run_toggles.h"
 #include "home/card_face.h"
-#include "run/battle_stubs.h"
 #include "run/format.h"
 #include "run/hud.h"
 #include "state/store.h"

@@ -9,7 +9,6 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "battlefield/challenges.h"
-#include "run/battle_stubs.h"
 #include "run/format.h"
 #include "run/player.h"
 #include "run/popups.h"

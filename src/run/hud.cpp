@@ -15,7 +15,6 @@
 #include "platform/numbers.h"
 #include "progression/levelup.h"
 #include "progression/card_effects.h"
-#include "run/battle_stubs.h"
 #include "run/hud_draw.h"
 #include "run/player.h"
 #include "run/tutorial.h"

@@ -9,7 +9,6 @@
 #include "battlefield/challenges.h"
 #include "progression/card_effects.h"
 #include "progression/guardians.h"
-#include "run/battle_stubs.h"
 #include "run/popups.h"
 #include "run/hud.h"
 
