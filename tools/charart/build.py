@@ -65,6 +65,7 @@ def catalogue(groups):
             out.append(f"| `{s.name}` | {len(s.frames)} | {s.w} x {s.h} | {s.origin[0]:g} {s.origin[1]:g} |"
                        f" {s.speed:g} | {s.note} |")
         out.append("")
+    out += ["The card art (cards.spr) is drawn by hand; its index is CARDS.md.", ""]
     with open(os.path.join(OUT, "CHARACTERS.md"), "w") as f:
         f.write("\n".join(out))
 
