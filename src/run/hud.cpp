@@ -17,6 +17,7 @@
 #include "progression/card_effects.h"
 #include "run/hud_draw.h"
 #include "run/player.h"
+#include "run/stage_fade.h"
 #include "run/tutorial.h"
 #include "state/save_file.h"
 
@@ -109,6 +110,7 @@ void hud::on_create() {
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
   }
   g.create<waveGen>(x, y);
+  g.create<stage_fade>(0, 0);
   if (const area_look* a = find_area(store.current_area)) {
     const int clouds = a->clouds_spread > 0 ? a->clouds_base + g.rng.below(a->clouds_spread) : 0;
     for (int i = 0; i < clouds; ++i) {
@@ -169,7 +171,7 @@ void hud::set_gameover() {
   g.audio.play("bgm_gameover", false);
   // On the game-over panel, which this controller draws in the late pass: the button comes
   // after it there.
-  auto* home = g.instances.create_as<panel_button<btn_home>>(btn_home::kind_def, 240, 640);
+  auto* home = g.instances.create_as<panel_button<btn_home>>(btn_home::kind_def, gameover_home_x, gameover_home_y);
   home->depth = depth - 1;
   g.create<chest_endgame>(endgame_chest_x, endgame_chest_y);
 }

@@ -47,6 +47,10 @@ class hud : public instance {
   bool leaving_ = false;  // the next stage has been asked for
 };
 
+// The game-over panel's Home button: between the farewell line and the chest, clear of the
+// grave's sword and of the in-run menu under the panel, whose buttons would share its taps.
+inline constexpr double gameover_home_x = 240, gameover_home_y = 424;
+
 // The area that follows `area` in the cycle; a name not in the cycle stays as it is.
 std::string next_area(const std::string& area);
 // The music of an area.

@@ -168,7 +168,7 @@ void display(canvas& c, const hud& h, const store_record& s) {
   counters(c, g, s);
   active_items(c, g, s);
   area_banner(c, h, s);
-  if (h.show_fade > 0) c.rect(0, 0, room_width, room_height, c_black, std::min(h.show_fade, 1.0));
+  // The stage fade is drawn by stage_fade, over the speed and pause buttons.
 }
 
 void pause_veil(canvas& c, const hud& h) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "battlefield/chests.h"
+#include "home/button.h"
 #include "home/home_buttons.h"
 #include "state/save_file.h"
 
@@ -134,6 +136,32 @@ TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
   b.tap(home->x, home->y);
   b->frame();
   EXPECT_EQ(b->room(), "rm_menu_home");
+}
+
+// Every finger under the Home button reaches all that lies there, so nothing else that takes
+// taps may share its box: not the menu under the panel, not the chests.
+TEST(StageFlow, TheGameOverHomeButtonSharesItsBoxWithNothingThatTakesTaps) {
+  for (double tab : {0, 1, 2}) {
+    battle b;
+    b->store.current_tab = tab;
+    b.run(2);  // the chosen tab's buttons are built
+    b->store.hp = 0;
+    b->frame();
+    auto* home = b->instances.first<btn_home>();
+    ASSERT_NE(home, nullptr);
+    double hl, ht, hr, hb;
+    ASSERT_TRUE(home->bbox(hl, ht, hr, hb));
+    for (const auto& p : b->instances.all()) {
+      instance& i = *p;
+      if (&i == home || i.removed) continue;
+      bool taps = false;
+      for (const kind_info* k = i.kind; k; k = k->parent)
+        taps = taps || k == &button::kind_def || k == &chest_endgame::kind_def || k == &chest_coins::kind_def;
+      double l, t, r, bt;
+      if (!taps || !i.bbox(l, t, r, bt)) continue;
+      EXPECT_TRUE(r <= hl || l >= hr || bt <= ht || t >= hb) << i.kind->name << " on tab " << tab;
+    }
+  }
 }
 
 TEST(StageFlow, BloodMoonComesTheStageAfterItIsCalledAndLastsOne) {
