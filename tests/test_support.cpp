@@ -1,17 +1,98 @@
 #include "test_support.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "platform/ini_store.h"
+#include "platform/synth/load_audio.h"
+
 namespace tamsovar::testing {
+
+namespace {
+
+// Every test runs in a process of its own, and rendering the music takes a CPU-second under
+// the sanitizers: the clips are rendered once and kept in the temporary folder under a hash
+// of the scores, so a changed score is rendered afresh.
+uint64_t scores_hash(const std::filesystem::path& assets) {
+  uint64_t h = 1469598103934665603ULL;
+  std::vector<std::filesystem::path> files;
+  for (const char* sub : {"sounds", "music"}) {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(assets / sub, ec)) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (auto& f : files)
+    for (char c : f.filename().string() + slurp(f)) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return h;
+}
+
+bool read_clips(const std::filesystem::path& p, std::vector<audio_clip>& out) {
+  std::ifstream in(p, std::ios::binary);
+  uint32_t n = 0;
+  if (!in.read(reinterpret_cast<char*>(&n), sizeof n)) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    audio_clip c;
+    uint32_t name_len = 0, group = 0, loop = 0, rate = 0;
+    uint64_t samples = 0;
+    in.read(reinterpret_cast<char*>(&name_len), sizeof name_len);
+    if (!in || name_len > 256) return false;
+    c.name.resize(name_len);
+    in.read(c.name.data(), name_len);
+    in.read(reinterpret_cast<char*>(&group), sizeof group);
+    in.read(reinterpret_cast<char*>(&loop), sizeof loop);
+    in.read(reinterpret_cast<char*>(&rate), sizeof rate);
+    in.read(reinterpret_cast<char*>(&samples), sizeof samples);
+    if (!in || samples > (64u << 20)) return false;
+    c.group = group ? audio_group::music : audio_group::effects;
+    c.loop = loop != 0;
+    c.rate = static_cast<int>(rate);
+    c.samples.resize(samples);
+    in.read(reinterpret_cast<char*>(c.samples.data()), static_cast<std::streamsize>(samples * sizeof(int16_t)));
+    if (!in) return false;
+    out.push_back(std::move(c));
+  }
+  return true;
+}
+
+void write_clips(const std::filesystem::path& p, const std::vector<audio_clip>& clips) {
+  std::string bytes;
+  auto put = [&](const void* d, size_t n) { bytes.append(static_cast<const char*>(d), n); };
+  const auto n = static_cast<uint32_t>(clips.size());
+  put(&n, sizeof n);
+  for (auto& c : clips) {
+    const auto name_len = static_cast<uint32_t>(c.name.size());
+    const uint32_t group = c.group == audio_group::music, loop = c.loop, rate = static_cast<uint32_t>(c.rate);
+    const uint64_t samples = c.samples.size();
+    put(&name_len, sizeof name_len);
+    put(c.name.data(), name_len);
+    put(&group, sizeof group);
+    put(&loop, sizeof loop);
+    put(&rate, sizeof rate);
+    put(&samples, sizeof samples);
+    put(c.samples.data(), samples * sizeof(int16_t));
+  }
+  write_file_atomically(p, bytes);  // parallel tests may race: the rename keeps it whole
+}
+
+}  // namespace
 
 const asset_store& shared_assets() {
   static const asset_store* assets = [] {
     auto* a = new asset_store;
     std::vector<asset_error> errors;
-    load_assets(*a, TAMSOVAR_ASSET_DIR, errors);
+    const std::filesystem::path dir = TAMSOVAR_ASSET_DIR;
+    load_sprites(*a, dir, errors);
+    a->build_atlas();
+    const auto cache = std::filesystem::temp_directory_path() /
+                       ("tamsovar-test-audio-" + std::to_string(scores_hash(dir)) + ".bin");
+    if (!read_clips(cache, a->clips)) {
+      a->clips = load_audio(dir, errors);
+      write_clips(cache, a->clips);
+    }
     return a;
   }();
   return *assets;
