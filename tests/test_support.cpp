@@ -25,8 +25,13 @@ uint64_t scores_hash(const std::filesystem::path& assets) {
     for (auto& e : std::filesystem::directory_iterator(assets / sub, ec)) files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
-  for (auto& f : files)
-    for (char c : f.filename().string() + slurp(f)) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  auto mix = [&h](const std::string& text) {
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  };
+  for (auto& f : files) {
+    mix(f.filename().string());
+    mix(slurp(f));
+  }
   return h;
 }
 
