@@ -164,11 +164,14 @@ void btn_challenge::on_draw_late(canvas& c) {
   st.h = halign::right;
   const std::string progress = "Level " + number_text(myLevel) + " - " + number_text(round_num(myCur)) + "/" +
                                number_text(round_num(myCap));
-  draw_text2(c, r, t + 15, progress, cyan, st);
+  // The gem stands at the right edge between the two lines; both texts end left of it, so
+  // the progress cannot run under it.
   const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
   const double gem_w = gem ? gem->width() : 0;
-  if (gem) c.sprite(gem, 0, r - gem_w / 2, t + 9);
-  draw_text2(c, r - gem_w - 4, t + 2, number_text(myReward), white, st);
+  if (gem) c.sprite(gem, 0, r - gem_w / 2, t + panel_h / 2);
+  const double text_r = r - gem_w - 4;
+  draw_text2(c, text_r, t + 15, progress, cyan, st);
+  draw_text2(c, text_r, t + 2, number_text(myReward), white, st);
   if (!near(my_slot, 0)) return;
   // The heading over the three panels.
   text_style hs;

@@ -140,18 +140,19 @@ void open_pause_menu(game& g) {
   hud* h = battle_hud(g);
   if (!h) return;
   h->game_paused = 1;
-  g.create<btn_resume>(240, 96);
-  g.create<btn_abandon_run>(240, 148);
-  put<btn_sfx>(g, left_x, 206);
-  put<btn_bgm>(g, right_x, 206);
-  put<btn_autoupgrade>(g, left_x, 256);
-  put<btn_autoguardian>(g, right_x, 256);
-  put<btn_set_colorscheme>(g, left_x, 306);
-  put<btn_healthbars>(g, right_x, 306);
-  put<btn_autoperk>(g, left_x, 356);
-  put<btn_autoevent>(g, right_x, 356);
-  for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 414 + 35 * slot);
-  for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 548)->my_slot = slot;
+  // Ten pixels higher than the rows' natural steps, so the card tiles end above the menu tabs.
+  g.create<btn_resume>(240, 86);
+  g.create<btn_abandon_run>(240, 138);
+  put<btn_sfx>(g, left_x, 196);
+  put<btn_bgm>(g, right_x, 196);
+  put<btn_autoupgrade>(g, left_x, 246);
+  put<btn_autoguardian>(g, right_x, 246);
+  put<btn_set_colorscheme>(g, left_x, 296);
+  put<btn_healthbars>(g, right_x, 296);
+  put<btn_autoperk>(g, left_x, 346);
+  put<btn_autoevent>(g, right_x, 346);
+  for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 404 + 35 * slot);
+  for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 538)->my_slot = slot;
 }
 
 }  // namespace tamsovar
