@@ -111,7 +111,10 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 int run_binary(const std::string& args) {
-  const std::string cmd = std::string(TAMSOVAR_BINARY) + " " + args + " > /dev/null 2>&1";
+  std::string cmd = TAMSOVAR_BINARY;
+  cmd += ' ';
+  cmd += args;
+  cmd += " > /dev/null 2>&1";
   return std::system(cmd.c_str());
 }
 
