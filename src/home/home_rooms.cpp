@@ -110,7 +110,7 @@ void build_rating(game& g) {
 void install_home_rooms(game& g) {
   g.add_room(title_room, [](game& gm) {
     gm.create<title>(240, 210);
-    gm.create<orvelle_logo>(240, 730);
+    gm.create<orvelle_logo>(424, 744);  // in the corner, clear of the sword in its stone
   });
   g.add_room("rm_story_intro", [](game& gm) { gm.create<story_controller>(0, 0); });
   g.add_room("rm_menu_home", build_home);

@@ -46,7 +46,7 @@ void house_ads::draw(canvas& c) const {
   c.gradient(40, 170, 440, 630, 0x4a3a6b, 0x2b2140);
   c.frame_rect(40, 170, 440, 630, 4, 0xe6ab2a);
   if (assets_)
-    if (auto* logo = assets_->find("spr_title_logo")) c.sprite(logo, 0, 240 - logo->width() / 2 + logo->origin_x * logo->scale, 220);
+    if (auto* logo = assets_->find("spr_title_logo")) c.sprite(logo, 0, 240 - logo->width() / 2 + logo->origin_x * logo->scale, 270);  // its centre: the whole logo inside the frame
   text_style big;
   big.font = font_id::large;
   big.h = halign::center;

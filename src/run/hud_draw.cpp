@@ -156,7 +156,11 @@ void area_banner(canvas& c, const hud& h, const store_record& s) {
   text_style sub = style(font_id::main, halign::center, valign::middle);
   sub.alpha = a;
   draw_text2(c, room_width / 2, cy + 20, "Stage " + calc_number(s.current_stage), white, sub);
-  if (blood_moon) draw_text2(c, room_width / 2, cy + 62, "Blood Moon", red, name);
+  if (blood_moon) {
+    // The moon behind is red as well: a darker band keeps the words readable.
+    c.rect(60, cy + 42, room_width - 60, cy + 84, c_black, 0.45 * a);
+    draw_text2(c, room_width / 2, cy + 62, "Blood Moon", red, name);
+  }
 }
 
 void display(canvas& c, const hud& h, const store_record& s) {
