@@ -105,9 +105,11 @@ void title_menu::on_draw(canvas& c) {
   text_style st;
   st.font = font_id::small;
   st.h = halign::center;
-  st.top = 0xc2c7d2;
-  st.bottom = 0x8a90a0;
+  // light on the bright sky, with a tight shadow: thin strokes vanish under a wide one
+  st.top = 0xf4f1e6;
+  st.bottom = 0xc2c7d2;
   st.shadow = true;
+  st.shadow_offset = 1;
   c.text(x, y + 34, store.version, st);
   draw_gem_balance(c, g, 468, 26);
 }
