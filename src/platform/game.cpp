@@ -252,14 +252,17 @@ void game::frame(const std::vector<input_event>& input) {
     each_live([&](instance& i) { i.on_async(e); });
   }
   for (auto& reply : text_input.take_replies()) each_live([&](instance& i) { i.on_async(reply); });
-  if (finger_.down && !ads.covering() && !text_input.active())
-    each_under(finger_.x, finger_.y, [](instance& i) { i.on_hold(); });
-  instances.compact();
-  run_timers();
-  instances.compact();
-  run_steps();
-  instances.compact();
-  run_touches();
+  // A phone leaves the game while an advertisement fills its screen: the world stands still
+  // under it, so nothing can befall the Knight where the player cannot see.
+  if (!ads.covering()) {
+    if (finger_.down && !text_input.active()) each_under(finger_.x, finger_.y, [](instance& i) { i.on_hold(); });
+    instances.compact();
+    run_timers();
+    instances.compact();
+    run_steps();
+    instances.compact();
+    run_touches();
+  }
   instances.compact();
   run_draw();
   instances.compact();

@@ -91,5 +91,47 @@ TEST(house_ads, modes) {
   EXPECT_EQ(calls, (std::vector<std::string>{"consent_info_update_failed", "consent_info_updated"}));
 }
 
+class ticker : public instance {
+  TAMSOVAR_KIND(ticker, instance)
+ public:
+  ticker() { set_mask(0, 0, 480, 800); }
+  int steps = 0, timers = 0, presses = 0;
+  void on_step() override { ++steps; }
+  void on_timer(int) override { ++timers; }
+  void on_press() override { ++presses; }
+};
+
+// While the house card covers the screen the world stands still, as a phone's game does
+// under an advertisement: no steps, no timers, and the closing tap reaches nobody.
+TEST(house_ads, the_world_stands_still_while_the_card_covers_it) {
+  testing::temp_dir dir;
+  headless_audio audio;
+  recording_links links;
+  house_ads ads(ads_mode::house);
+  game g(testing::shared_assets(), {&audio, &ads, &links}, dir.path);
+  g.screen.enabled = false;
+  g.add_room("rm_test", [](game& gm) { gm.create<ticker>(0, 0); });
+  g.start("rm_test");
+  g.frame();
+  auto* t = g.instances.first<ticker>();
+  ASSERT_NE(t, nullptr);
+  ads.load_interstitial();
+  for (int i = 0; i < house_ads::house_load_frames; ++i) g.frame();
+  ads.show_interstitial();
+  t->alarm[0] = 10;
+  const int steps = t->steps;
+  for (int i = 0; i < 100; ++i) g.frame();
+  EXPECT_EQ(t->steps, steps);
+  EXPECT_EQ(t->timers, 0);  // its 10 frames ran out behind the card
+  input_event down{input_event::type::down, 240, 400, "", false, {}}, up = down;
+  up.kind = input_event::type::up;
+  g.frame({down});
+  g.frame({up});
+  EXPECT_FALSE(ads.covering());
+  EXPECT_EQ(t->presses, 0);
+  for (int i = 0; i < 20; ++i) g.frame();
+  EXPECT_GT(t->steps, steps);
+}
+
 }  // namespace
 }  // namespace tamsovar
