@@ -72,6 +72,6 @@ class btn_reroll : public def_pause_menu {
 // Where the cards stand, top to bottom, and the reroll button below them.
 inline constexpr double levelup_card_x = 240;
 inline constexpr double levelup_card_y[3] = {256, 364, 472};
-inline constexpr double levelup_reroll_y = 574;
+inline constexpr double levelup_reroll_y = 564;  // its box ends above the menu tabs (588)
 
 }  // namespace tamsovar
