@@ -114,18 +114,20 @@ void btn_perm_upgrade::on_draw(canvas& c) {
   draw_text2(c, x - w / 2 + 12, mid, myName, c_white, st);
   st.h = halign::right;
   const double right = x + w / 2 - 12;
-  draw_text2(c, right, mid - 8, perm_value_text(store, *row), c_white, st);
+  // value over price, a little low: the face's top rim takes the first rows
+  constexpr double value_dy = -7, price_dy = 10;
+  draw_text2(c, right, mid + value_dy, perm_value_text(store, *row), c_white, st);
   if (truthy(maxxed)) {
-    draw_text2(c, right, mid + 8, "Max", price_colour, st);
+    draw_text2(c, right, mid + price_dy, "Max", price_colour, st);
     return;
   }
   const std::string price = calc_number(store.*row->cost);
-  draw_text2(c, right, mid + 8, price, price_colour, st);
+  draw_text2(c, right, mid + price_dy, price, price_colour, st);
   if (auto* gem = g.assets.sprite("spr_icon_gem")) {
     // centred a small gap left of the price
     const double cx = right - c.text_width(price, st) - 4 - gem->width() / 2;
     c.sprite(gem, 0, cx - gem->width() / 2 + gem->origin_x * gem->scale,
-             mid + 8 - gem->height() / 2 + gem->origin_y * gem->scale, 1, 1, 0, c_white, image_alpha);
+             mid + price_dy - gem->height() / 2 + gem->origin_y * gem->scale, 1, 1, 0, c_white, image_alpha);
   }
 }
 
