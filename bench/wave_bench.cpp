@@ -3,58 +3,21 @@
 // and a steady battle frame with the whole wave on the field.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 #include "battlefield/default_enemy.h"
-#include "platform/game.h"
-#include "platform/headless/headless.h"
-#include "rooms.h"
+#include "big_wave.h"
 
 namespace tamsovar {
 namespace {
 
-constexpr double lures = 331;  // 26 + 12 x 331 = 3,998 enemies with the boss
-
-const asset_store& content() {
-  static const asset_store* a = [] {
-    auto* s = new asset_store;
-    std::vector<asset_error> faults;
-    load_assets(*s, TAMSOVAR_ASSET_DIR, faults);
-    return s;
-  }();
-  return *a;
-}
-
-struct battle_room {
-  headless_platform platform;
-  std::unique_ptr<game> g;
-  battle_room() {
-    const auto dir = std::filesystem::temp_directory_path() / "tamsovar-wave-bench";
-    std::filesystem::create_directories(dir);
-    g = std::make_unique<game>(content(), platform.services(), dir);
-    g->start_seed = 3;
-    g->screen.enabled = false;
-    install_game(*g);
-    g->start(first_room);
-    g->room_goto("rm_maingame");
-    g->store.current_area = "Dark Lair";
-    g->store.current_stage = 100;
-    g->store.active_lures = lures;
-    g->store.hp = g->store.maxhp = 1e12;  // the Knight outlasts the measurement
-    g->store.attack_damage = 1;
-  }
-  // Steps to the frame before the spawn.
-  void to_spawn() {
-    for (int i = 0; i < 149; ++i) g->frame();
-  }
-};
+// Dark Lair's boss stage: 26 + 12 x 331 = 3,998 enemies with the boss.
+const bench::wave_setup dark_lair{"Dark Lair", 100, 331, 0, 3};
 
 void BM_wave_spawn_frame(benchmark::State& state) {
   int enemies = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto room = std::make_unique<battle_room>();
+    auto room = std::make_unique<bench::big_wave>(dark_lair);
+    room->g->store.attack_damage = 1;
     room->to_spawn();
     state.ResumeTiming();
     room->g->frame();
@@ -68,7 +31,8 @@ void BM_wave_spawn_frame(benchmark::State& state) {
 BENCHMARK(BM_wave_spawn_frame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_wave_steady_frame(benchmark::State& state) {
-  battle_room room;
+  bench::big_wave room(dark_lair);
+  room.g->store.attack_damage = 1;  // the front line holds through the measurement
   room.to_spawn();
   for (int i = 0; i < 300; ++i) room.g->frame();  // the wave is out and the front line fights
   for (auto _ : state) room.g->frame();
