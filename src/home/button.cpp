@@ -126,6 +126,17 @@ void button::draw_label(canvas& c) const {
   st.alpha = image_alpha;
   st.shadow = true;
   st.line_gap = 0;
+  if (st.font == font_id::small) {
+    // The small face's strokes are one pixel thin: a shadow two pixels off stands apart from
+    // them and leaves white on the light faces (the yellow scheme) unreadable. A dark rim
+    // one pixel round every stroke reads on any face.
+    text_style rim = st;
+    rim.shadow = false;
+    rim.top = rim.bottom = st.shadow_colour;
+    for (double dx : {-1.0, 1.0})
+      for (double dy : {-1.0, 1.0}) c.text(x + dx, label_y() + dy, myName, rim);
+    st.shadow = false;
+  }
   c.text(x, label_y(), myName, st);
 }
 

@@ -111,18 +111,18 @@ void btn_perm_upgrade::on_draw(canvas& c) {
   st.alpha = image_alpha;
   // label on the left half, value over price on the right
   st.h = halign::left;
-  draw_text2(c, x - w / 2 + 12, mid, myName, c_white, st);
+  draw_text_rim(c, x - w / 2 + 12, mid, myName, c_white, st);
   st.h = halign::right;
   const double right = x + w / 2 - 12;
   // value over price, a little low: the face's top rim takes the first rows
   constexpr double value_dy = -7, price_dy = 10;
-  draw_text2(c, right, mid + value_dy, perm_value_text(store, *row), c_white, st);
+  draw_text_rim(c, right, mid + value_dy, perm_value_text(store, *row), c_white, st);
   if (truthy(maxxed)) {
-    draw_text2(c, right, mid + price_dy, "Max", price_colour, st);
+    draw_text_rim(c, right, mid + price_dy, "Max", price_colour, st);
     return;
   }
   const std::string price = calc_number(store.*row->cost);
-  draw_text2(c, right, mid + price_dy, price, price_colour, st);
+  draw_text_rim(c, right, mid + price_dy, price, price_colour, st);
   if (auto* gem = g.assets.sprite("spr_icon_gem")) {
     // centred a small gap left of the price
     const double cx = right - c.text_width(price, st) - 4 - gem->width() / 2;

@@ -59,10 +59,10 @@ void draw_offer(canvas& c, const button& b, const char* icon, std::string_view t
   const double mid = b.y - h / 2 + (h - 8) / 2;  // above the face's lip
   draw_icon(c, b.g.assets.sprite(icon), left + 24, mid, b.image_alpha);
   const double tx = left + 46;
-  draw_text2(c, tx, mid - 8, title, c_white, small_text(halign::left));
-  draw_text2(c, tx, mid + 8, note, yellow, small_text(halign::left));
+  draw_text_rim(c, tx, mid - 8, title, c_white, small_text(halign::left));
+  draw_text_rim(c, tx, mid + 8, note, yellow, small_text(halign::left));
   const text_style st = small_text(halign::right);
-  draw_text2(c, right, mid + 8, price, c_white, st);
+  draw_text_rim(c, right, mid + 8, price, c_white, st);
   if (!gem) return;
   if (auto* icon = b.g.assets.sprite("spr_icon_gem"))
     draw_icon(c, icon, right - c.text_width(price, st) - 4 - icon->width() / 2, mid + 8, b.image_alpha);

@@ -62,7 +62,7 @@ void default_upgrade_button::draw_left_label(canvas& c) const {
   st.v = valign::middle;
   st.line_gap = -2;
   st.alpha = image_alpha;
-  draw_text2(c, x - face_width() / 2 + 8, y - 1, myName, c_white, st);
+  draw_text_rim(c, x - face_width() / 2 + 8, y - 1, myName, c_white, st);
 }
 
 void menu_panel::on_create() {

@@ -141,13 +141,13 @@ void gold_upgrade::on_draw(canvas& c) {
   bool boosted = false;
   const std::string value = shown_value(boosted);
   // value in the middle of the cell, the price at its right edge
-  draw_text2(c, x + 36, y - 1, value, boosted ? orange : white, st);
+  draw_text_rim(c, x + 36, y - 1, value, boosted ? orange : white, st);
   if (truthy(maxxed)) {
-    draw_text2(c, right_edge(), y - 1, "Max", yellow, st);
+    draw_text_rim(c, right_edge(), y - 1, "Max", yellow, st);
     return;
   }
   const std::string cost = calc_number(price());
-  draw_text2(c, right_edge(), y - 1, cost, yellow, st);
+  draw_text_rim(c, right_edge(), y - 1, cost, yellow, st);
   if (const sprite_asset* coin = g.assets.sprite("spr_icon_gold"))
     c.sprite(coin, 0, right_edge() - c.text_width(cost, st) - 4 - coin->width() / 2, y - 2);
 }

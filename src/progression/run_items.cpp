@@ -133,7 +133,7 @@ void item_button::on_draw(canvas& c) {
   st.font = font_id::small;
   st.h = halign::right;
   st.v = valign::middle;
-  draw_text2(c, right_edge(), y - 1, "x" + calc_number(shown_count()), yellow, st);
+  draw_text_rim(c, right_edge(), y - 1, "x" + calc_number(shown_count()), yellow, st);
 }
 
 }  // namespace tamsovar

@@ -61,6 +61,15 @@ void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour 
   c.text(x, y, s, st);
 }
 
+void draw_text_rim(canvas& c, double x, double y, std::string_view s, colour col, text_style st) {
+  st.shadow = false;
+  st.top = st.bottom = c_black;
+  for (double dx : {-1.0, 1.0})
+    for (double dy : {-1.0, 1.0}) c.text(x + dx, y + dy, s, st);
+  st.top = st.bottom = col;
+  c.text(x, y, s, st);
+}
+
 void draw_text2(canvas& c, double x, double y, std::string_view s, colour col, text_style st) {
   draw_text_color2(c, x, y, s, col, col, st.alpha, c_black, c_black, st.alpha, st);
 }

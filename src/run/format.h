@@ -25,6 +25,9 @@ void draw_text2(canvas& c, double x, double y, std::string_view s, colour col, t
 void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour top, colour bottom,
                       double alpha, colour shadow_top, colour shadow_bottom, double shadow_alpha,
                       text_style st = {});
+// The text with a dark rim one pixel round every stroke, for small type on button faces:
+// a drop shadow leaves white and yellow unreadable on the light faces (the yellow scheme).
+void draw_text_rim(canvas& c, double x, double y, std::string_view s, colour col, text_style st = {});
 void draw_number(canvas& c, double x, double y, double n, colour col, text_style st = {});
 void draw_number_color(canvas& c, double x, double y, double n, colour top, colour bottom, double alpha,
                        colour shadow_top, colour shadow_bottom, double shadow_alpha, text_style st = {});
