@@ -159,8 +159,8 @@ void btn_challenge::on_draw_late(canvas& c) {
   text_style st;
   st.font = font_id::small;
   st.v = valign::top;
-  draw_text2(c, l, t + 2, myName, yellow, st);
-  draw_text2(c, l, t + 15, myDesc, white, st);
+  draw_text_rim(c, l, t + 2, myName, yellow, st);
+  draw_text_rim(c, l, t + 15, myDesc, white, st);
   st.h = halign::right;
   const std::string progress = "Level " + number_text(myLevel) + " - " + number_text(round_num(myCur)) + "/" +
                                number_text(round_num(myCap));
@@ -170,8 +170,8 @@ void btn_challenge::on_draw_late(canvas& c) {
   const double gem_w = gem ? gem->width() : 0;
   if (gem) c.sprite(gem, 0, r - gem_w / 2, t + panel_h / 2);
   const double text_r = r - gem_w - 4;
-  draw_text2(c, text_r, t + 15, progress, cyan, st);
-  draw_text2(c, text_r, t + 2, number_text(myReward), white, st);
+  draw_text_rim(c, text_r, t + 15, progress, cyan, st);
+  draw_text_rim(c, text_r, t + 2, number_text(myReward), white, st);
   if (!near(my_slot, 0)) return;
   // The heading over the three panels.
   text_style hs;
