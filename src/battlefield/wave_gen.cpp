@@ -27,9 +27,7 @@ bool divisible(double stage, double n) { return near(std::fmod(stage, n), 0); }
 // area the stage number belongs to, so the stage still has a wave to fight.
 std::span<const wave_line> wave_for(const store_record& s) {
   auto lines = area_wave(s.current_area);
-  if (!lines.empty()) return lines;
-  const double in_cycle = std::fmod(std::max(0.0, s.current_stage - 1), 100);
-  return area_wave(area_names()[static_cast<size_t>(in_cycle / 10)]);
+  return lines.empty() ? area_wave(area_of_stage(s.current_stage)) : lines;
 }
 
 }  // namespace

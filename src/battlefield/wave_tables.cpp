@@ -1,6 +1,7 @@
 // The spawn tables, one per area: the heart of the game's difficulty curve. Conditions test
 // the absolute stage number, so an area's mix changes from one cycle of 100 stages to the
 // next wherever the divisor does not divide 100.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -111,6 +112,17 @@ const std::array<std::span<const wave_line>, 10> waves{
 }  // namespace
 
 std::span<const std::string_view> area_names() { return names; }
+
+std::string_view area_of_stage(double stage) {
+  const double in_cycle = std::fmod(std::max(0.0, stage - 1), 100);
+  return names[static_cast<size_t>(in_cycle / 10)];
+}
+
+std::string_view next_area_name(std::string_view area) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == area) return names[(i + 1) % names.size()];
+  return area;
+}
 
 std::span<const wave_line> area_wave(std::string_view area) {
   for (size_t i = 0; i < names.size(); ++i)

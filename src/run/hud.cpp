@@ -66,11 +66,7 @@ class panel_button : public B {
 
 }  // namespace
 
-std::string next_area(const std::string& area) {
-  for (size_t i = 0; i < areas.size(); ++i)
-    if (area == areas[i].name) return areas[(i + 1) % areas.size()].name;
-  return area;
-}
+std::string next_area(const std::string& area) { return std::string(next_area_name(area)); }
 
 const char* area_track(const std::string& area) {
   const area_look* a = find_area(area);
@@ -97,10 +93,7 @@ void hud::on_create() {
   alarm[0] = 240;  // the next tutorial lesson
   // A name no area has (a damaged save) becomes the area the stage number belongs to, so
   // the scenery, the music and the wave agree.
-  if (!find_area(store.current_area)) {
-    const double in_cycle = std::fmod(std::max(0.0, store.current_stage - 1), 100);
-    store.current_area = std::string(area_names()[static_cast<size_t>(in_cycle / 10)]);
-  }
+  if (!find_area(store.current_area)) store.current_area = std::string(area_of_stage(store.current_stage));
   set_area();
   // The banner's name is drawn in large type, left of centre by half its width.
   banner_gap = static_cast<double>(store.current_area.size()) * font_info(font_id::large).cell_w / 2;
