@@ -6,10 +6,9 @@
 
 #include <unistd.h>
 
-#include "battlefield/enemies.h"
+#include "battlefield/areas.h"
 #include "battlefield/drops.h"
-#include "battlefield/scenery.h"
-#include "battlefield/wave_gen.h"
+#include "battlefield/enemies.h"
 #include "home/button.h"
 #include "home/shop.h"
 #include "platform/game.h"
@@ -17,7 +16,6 @@
 #include "platform/synth/load_audio.h"
 #include "progression/guardians.h"
 #include "rooms.h"
-#include "run/hud.h"
 
 namespace tamsovar {
 
@@ -94,10 +92,10 @@ void walk_tables(checker& c) {
   for (const shop_item& s : shop_items()) c.sprite(std::string("shop item ") + s.name, s.icon);
   for (button_face f : {button_face::wide, button_face::square, button_face::tab, button_face::small})
     c.sprite("the button faces", face_sprite(f));
-  for (std::string_view area : area_names()) {
-    const std::string who = "area " + std::string(area);
-    c.sound(who, area_track(std::string(area)));
-    c.sprite(who, scenery_of(area).decor);
+  for (const area_row& a : area_rows()) {
+    const std::string who = "area " + std::string(a.name);
+    c.sound(who, a.track);
+    c.sprite(who, a.look.decor);
   }
   for (std::string_view name : required_clip_names()) c.sound("the audio service", name);
 }

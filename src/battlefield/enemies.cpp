@@ -32,8 +32,8 @@ constinit const enemy_row enemy_boss_tokisaki{{"enemy_boss_tokisaki", parent}, "
 constinit const enemy_row enemy_boss_darkone{{"enemy_boss_darkone", parent}, "Boss Dark One",      [](double s) { return 99999 + round_num(s * 777); },            120, 0, 7,   true,  projectile,  -28, 2, true,  "spr_darkone",             "spr_darkone_death"};
 // clang-format on
 
-const std::array<const enemy_row*, 18>& enemy_rows() {
-  static const std::array<const enemy_row*, 18> rows{
+std::span<const enemy_row* const> enemy_rows() {
+  static const enemy_row* const rows[] = {
       &enemy_mushroom,      &enemy_mushroom_poison,     &enemy_goblin,        &enemy_bee,
       &enemy_bat,           &enemy_polis,               &enemy_ghoul,         &enemy_spider,
       &enemy_sprouter,      &enemy_bonesy,              &enemy_golem,         &enemy_boss_mushroom,

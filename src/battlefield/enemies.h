@@ -2,7 +2,7 @@
 // a thin shell over the shared operations of default_enemy; a row holds what differs.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
 
 #include "battlefield/default_enemy.h"
@@ -30,8 +30,8 @@ extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enem
     enemy_boss_mushroom, enemy_boss_spworm, enemy_boss_eyemon, enemy_boss_boneheads,
     enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
 
-// All eighteen, regular kinds first.
-const std::array<const enemy_row*, 18>& enemy_rows();
+// All of them, regular kinds first.
+std::span<const enemy_row* const> enemy_rows();
 // The row whose display name this is; null for a name no kind carries (the loot chest's).
 const enemy_row* enemy_row_named(std::string_view name);
 
