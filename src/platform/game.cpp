@@ -18,6 +18,12 @@ game::game(const asset_store& a, platform_services s, const std::filesystem::pat
 
 game::~game() { instances.clear_all(); }
 
+std::vector<std::string> game::room_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : rooms_) names.push_back(entry.first);
+  return names;
+}
+
 void game::add_room(std::string name, room_builder build) { rooms_[std::move(name)] = std::move(build); }
 
 void game::room_goto(const std::string& name) {

@@ -56,6 +56,7 @@ class game {
   // Rooms, by name.
   void add_room(std::string name, room_builder build);
   bool has_room(const std::string& name) const { return rooms_.count(name) > 0; }
+  std::vector<std::string> room_names() const;  // every room, in name order
   // Enters a room at the end of the frame (at once when no frame is running).
   void room_goto(const std::string& name);
   const std::string& room() const { return room_; }
