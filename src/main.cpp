@@ -15,6 +15,7 @@
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "platform/house_ads.h"
+#include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
-    if (!export_wavs(opt.export_audio, assets.clips, err)) {
+    if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
       std::fprintf(stderr, "tamsovar: %s\n", err.c_str());
       return 1;
     }
@@ -217,8 +218,12 @@ int main(int argc, char** argv) {
   // game's questions about what is playing still get sensible answers.
   sdl_audio desktop_audio;
   if (want_window) {
-    if (desktop_audio.open(err)) services.audio = &desktop_audio;
-    else std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    if (desktop_audio.open(err)) {
+      services.audio = &desktop_audio;
+      desktop_audio.load_later(std::move(assets.scores));  // rendered between frames, the title's first
+    } else {
+      std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    }
   }
 #endif
 
