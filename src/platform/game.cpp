@@ -108,6 +108,7 @@ void game::deliver_input(const input_event& e) {
       break;
     case t::key_down:
       keys_held_.insert(e.key);
+      if (ads.covering() && e.key == "Escape") return ads.dismiss();
       if (text_input.active()) return text_input.key(e.key);
       each_live([&](instance& i) { i.on_key_down(e.key); });
       break;
@@ -121,6 +122,14 @@ void game::deliver_input(const input_event& e) {
     case t::text_reply:
       text_input.answer(e.ok, e.text);
       break;
+    case t::focus_lost:
+    case t::focus_gained: {
+      const bool now = e.kind == t::focus_gained;
+      if (now == focused_) return;
+      focused_ = now;
+      if (on_focus_change) on_focus_change(*this, now);
+      break;
+    }
   }
   instances.compact();
 }

@@ -66,6 +66,11 @@ class game {
 
   // Runs once, after the first room's instances exist (the game-start sequence).
   std::function<void(game&)> on_game_start;
+  // Told when the player leaves the game (false) and comes back (true); called once per
+  // change, from the input of the frame it happens in.
+  std::function<void(game&, bool focused)> on_focus_change;
+  bool focused() const { return focused_; }
+
   // Starts the game in its first room.
   void start(const std::string& first_room);
 
@@ -119,6 +124,7 @@ class game {
     bool any = false;
   } last_tap_;
   std::set<std::string> keys_held_;
+  bool focused_ = true;
   std::vector<std::string> ad_callbacks_;
   std::vector<instance*> order_;
   // the touch phase's scratch, kept between frames to spare allocations
