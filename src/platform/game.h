@@ -110,6 +110,9 @@ class game {
     bool down = false;
     double x = 0, y = 0;
   } finger_;
+  // a press of this frame's input, and a release that came with it, delivered next frame
+  bool pressed_this_frame_ = false;
+  finger_state latched_release_;
   struct tap_state {
     uint64_t frame = 0;
     double x = -1e9, y = -1e9;
