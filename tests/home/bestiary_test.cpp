@@ -21,8 +21,8 @@ struct book : started_game {
   void last() { tap_on(one<btn_bestiary_next>()); }
 };
 
-// As many entries as the battle has kinds.
-const int creatures = static_cast<int>(enemy_rows().size());
+// The book's length; the first test proves it holds each kind of the enemy table once.
+const int creatures = static_cast<int>(bestiary_entries().size());
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
@@ -34,7 +34,11 @@ TEST(bestiary, shows_every_creature_once_with_its_battle_figure_and_its_own_text
   EXPECT_EQ(f.one<show_menu_bestiary>().heading, "Bestiary");
   EXPECT_EQ(f.one<btn_bestiary_last>().label(), "Next");
   EXPECT_EQ(f.one<btn_bestiary_next>().label(), "Last");
-  std::vector<std::string> shown;
+  // every kind the battle has is in the book, once, so a new kind cannot be left out unseen
+  std::vector<std::string> kinds, in_book;
+  for (const enemy_row* r : enemy_rows()) kinds.emplace_back(r->name);
+  for (const bestiary_entry& e : bestiary_entries()) in_book.emplace_back(e.creature->name);
+  ASSERT_EQ(sorted(in_book), sorted(kinds)) << "each enemy kind needs one entry in src/home/bestiary.cpp";
   for (int i = 0; i < creatures; ++i) {
     SCOPED_TRACE(i);
     show_bestiary& v = f.view();
@@ -48,14 +52,8 @@ TEST(bestiary, shows_every_creature_once_with_its_battle_figure_and_its_own_text
     ASSERT_NE(v.sprite_index, nullptr);  // the art exists
     EXPECT_EQ(v.sprite_index->name, e.creature->sprite);
     EXPECT_EQ(v.image_speed, 0.75);
-    shown.emplace_back(e.creature->name);
     f.next();
   }
-  // every kind the battle has is in the book, once, so a new kind cannot be left out unseen
-  std::vector<std::string> kinds;
-  for (const enemy_row* r : enemy_rows()) kinds.emplace_back(r->name);
-  EXPECT_EQ(sorted(shown), sorted(kinds));
-  EXPECT_EQ(bestiary_entries().size(), enemy_rows().size());
   EXPECT_EQ(f.view().my_id, 0);  // as many steps forward as entries come back round
   EXPECT_EQ(f.tg.platform.audio.count("sfx_click"), creatures);  // one click a step
   // the book writes some names its own way
