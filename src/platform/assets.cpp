@@ -360,8 +360,14 @@ const sprite_asset* asset_store::find(std::string_view name) const {
 
 const sprite_asset* asset_store::sprite(std::string_view name) const {
   if (auto* s = find(name)) return s;
-  if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.emplace_back(name);
+  std::lock_guard lock(*missing_lock_);
+  if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) missing_.emplace_back(name);
   return nullptr;
+}
+
+std::vector<std::string> asset_store::missing() const {
+  std::lock_guard lock(*missing_lock_);
+  return missing_;
 }
 
 const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
