@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
                 "       killgold, luck)\n"
                 "  perks: auto, top, prefer:NAME[,NAME...] (brawn, toughskin, swift, mended, ironwalls, ...)\n"
                 "  items: auto, never   guardians: auto, never   ads: always, never\n"
-                "  home: none or perm, perm:NAME, cards, shop:ITEM:N in order   start: now, wait:N\n"
+                "  home: none or perm, perm:NAME, cards, guardians, shop:ITEM:N in order   start: now, wait:N\n"
                 "  speed: max, 1   events: accept, deny");
       return 0;
     }
