@@ -152,11 +152,15 @@ def write_page(sims, out):
              "table{border-collapse:collapse;margin-bottom:1em}td{border:1px solid #ccc;padding:2px 6px}"
              "img{max-width:100%}</style>",
              "<h1>Tamsovar balance lab</h1>"]
-    for name, _, summary in sims:
-        parts.append(f"<h2>{html.escape(name)}</h2><table>")
-        for k, v in summary:
-            parts.append(f"<tr><td>{html.escape(k)}</td><td>{html.escape(v)}</td></tr>")
-        parts.append("</table>")
+    keys = []
+    for _, _, summary in sims:
+        keys += [k for k, _ in summary if k not in keys]
+    parts.append("<h2>Summary</h2><table><tr><td></td>" +
+                 "".join(f"<th>{html.escape(name)}</th>" for name, _, _ in sims) + "</tr>")
+    for k in keys:
+        cells = "".join(f"<td>{html.escape(dict(summary).get(k, ''))}</td>" for _, _, summary in sims)
+        parts.append(f"<tr><td>{html.escape(k)}</td>{cells}</tr>")
+    parts.append("</table>")
     for img, caption in (("stages.png", "Stage reached per run"), ("gems.png", "Gems per run and upgrade prices"),
                          ("reach.png", "Career time to stage 10, 25, 50, 100")):
         parts.append(f"<h2>{caption}</h2><img src='{img}' alt='{caption}'>")
