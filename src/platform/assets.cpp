@@ -474,7 +474,8 @@ void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vec
 void load_assets(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
   load_sprites(store, dir, errors);
   store.build_atlas();
-  store.clips = load_audio(dir, errors);
+  store.scores = load_scores(dir, errors);
+  store.clips = clip_headers(store.scores);
 }
 
 std::filesystem::path find_assets_dir(const char* argv0) {

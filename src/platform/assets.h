@@ -1,5 +1,5 @@
 // Content loaded at start: the palette, every sprite (pixels, origin, collision box,
-// animation speed) and the rendered sound clips. The core loads it so sizes are known
+// animation speed) and the sound clips' scores and lengths. The core loads it so sizes are known
 // headless; only the SDL backend turns it into textures and sound buffers.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include "platform/asset_error.h"
 #include "platform/audio.h"
+#include "platform/synth/score.h"
 
 namespace tamsovar {
 
@@ -70,7 +71,8 @@ class asset_store {
   std::vector<pixel> palette_colors;
   std::unordered_map<char, pixel> palette;
   std::vector<std::unique_ptr<sprite_asset>> sprites;
-  std::vector<audio_clip> clips;
+  std::vector<audio_clip> clips;      // names and lengths; samples only once rendered
+  std::vector<synth::score> scores;   // what the clips are rendered from
   std::vector<atlas_page> pages;
   glyph_block glyphs[static_cast<int>(font_id::count)];
   atlas_region white;  // a 2 x 2 block of white, for untextured shapes
@@ -98,7 +100,8 @@ void load_sprites(asset_store& store, const std::filesystem::path& assets_dir,
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors);
 
-// Everything: palette, sprites, atlas and sound clips.
+// Everything: palette, sprites, atlas, and the sound scores with their clips' lengths. The
+// clips' samples are rendered only where sound is played (render_clips, clip_loader).
 void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
                  std::vector<asset_error>& errors);
 

@@ -180,6 +180,19 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
     input_event ev;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        // Leaving the game: another window took the focus, the window went down to the task
+        // bar, or (in a browser) the page was hidden. Each way back counts as a return.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED: ev.kind = input_event::type::focus_lost; out.push_back(ev); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED: ev.kind = input_event::type::focus_gained; out.push_back(ev); break;
+          default: break;
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
