@@ -37,8 +37,8 @@ struct policy {
   // Advertisements: "always" (every advertised chest and box is taken) or "never".
   std::string ads = "always";
   // At home, errands in order, comma separated: "perm" (cheapest permanent upgrade),
-  // "perm:NAME" (that one first, then the cheapest), "cards", "shop:ITEM:N" (keep N in
-  // stock), "none".
+  // "perm:NAME" (that one first, then the cheapest), "cards", "guardians" (bought with
+  // guardian keys), "shop:ITEM:N" (keep N in stock), "none".
   std::string home = "perm";
   // When the next run starts: "now", or "wait:N" (N frames idle at home first).
   std::string start = "now";

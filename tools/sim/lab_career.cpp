@@ -12,6 +12,7 @@
 #include "home/button.h"
 #include "home/card_book.h"
 #include "home/cards.h"
+#include "home/guardians_screen.h"
 #include "home/home_buttons.h"
 #include "home/perm_upgrades.h"
 #include "home/shop.h"
@@ -81,6 +82,11 @@ class bot {
   // The input for the coming frame.
   std::vector<input_event> next() {
     std::vector<input_event> out;
+    // Outside the battle gems and guardian keys go down only by a purchase.
+    if (g_.room() != "rm_maingame" && (g_.store.gems < last_gems_ || g_.store.have_skullkeys < last_keys_))
+      ++home_purchases, stuck_ = 0;
+    last_gems_ = g_.store.gems;
+    last_keys_ = g_.store.have_skullkeys;
     if (g_.room() != room_) {
       room_ = g_.room();
       cooldown_ = 4;  // let the new room settle (buttons fade in, timers set up)
@@ -128,7 +134,6 @@ class bot {
   }
 
   void on_room() {
-    last_gems_ = g_.store.gems;
     if (room_ == "rm_menu_home" && g_.store.total_runs > runs_seen_) {
       runs_seen_ = g_.store.total_runs;
       errand_ = 0;
@@ -148,6 +153,12 @@ class bot {
       if (!perm_errand()) errand_done();
     } else if (room_ == "rm_menu_itemshop") {
       if (!shop_errand()) errand_done();
+    } else if (room_ == "rm_menu_guardians") {
+      guardian_menu_button* b = nullptr;
+      g_.instances.for_each<guardian_menu_button>([&](guardian_menu_button& x) {
+        if (!b && x.lit()) b = &x;
+      });
+      if (!bought_tap(b)) errand_done();
     } else if (room_ == "rm_menu_cards") {
       if (!cards_errand()) errand_done();
     } else if (room_ == "rm_open_card") {
@@ -284,6 +295,7 @@ class bot {
       const std::string& e = errands_[errand_];
       const kind_info* nav = e.rfind("perm", 0) == 0    ? &nav_button::btn_perm_upgrades
                              : e.rfind("shop", 0) == 0  ? &nav_button::btn_perm_items
+                             : e == "guardians"         ? &nav_button::btn_guardians_menu
                                                         : &nav_button::btn_cards;
       if (!tap(g_.instances.first(*nav))) ++errand_;
       return;
@@ -309,13 +321,8 @@ class bot {
     if (!b || ++stuck_ > 20) return false;
     return tap(b);
   }
-  void note_spend() {
-    if (last_gems_ > g_.store.gems) ++home_purchases, stuck_ = 0;
-    last_gems_ = g_.store.gems;
-  }
 
   bool perm_errand() {
-    note_spend();
     const std::string& e = errands_[errand_];
     const perm_upgrade* first = e.size() > 5 ? perm_upgrade_by_key(e.substr(5)) : nullptr;
     btn_perm_upgrade *pick = nullptr, *want = nullptr;
@@ -330,7 +337,6 @@ class bot {
   }
 
   bool shop_errand() {
-    note_spend();
     const auto parts = split(errands_[errand_], ':');
     const shop_item* item = shop_item_by_key(parts[1]);
     if (g_.store.*item->stock >= std::stod(parts[2])) return false;
@@ -344,7 +350,6 @@ class bot {
   // Buys a card while the gems cover one, then equips what is owned and not equipped, and
   // merges copies into levels.
   bool cards_errand() {
-    note_spend();
     store_record& s = g_.store;
     if (auto* buy = g_.instances.first<btn_card_buy>(); buy && buy->lit() && buy_cards_ < 5) {
       ++buy_cards_;
@@ -381,7 +386,7 @@ class bot {
   std::string room_;
   uint64_t entered_ = 0, event_seen_ = 0;
   int held_ = 0, cooldown_ = 0, stuck_ = 0, buy_cards_ = 0;
-  double hx_ = 0, hy_ = 0, last_gems_ = 0, runs_seen_ = -1;
+  double hx_ = 0, hy_ = 0, last_gems_ = 0, last_keys_ = 0, runs_seen_ = -1;
   double boss_items_stage_ = -1;
   const instance* end_chest_tried_ = nullptr;
   const instance* gem_chest_tried_ = nullptr;

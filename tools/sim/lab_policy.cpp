@@ -26,18 +26,18 @@ policy make(const char* name, const char* buy, const char* perks, const char* it
 }
 
 const preset_row presets[] = {
-    {"auto", "the game's own auto buttons, every advertisement, cheapest permanent upgrade",
-     make("auto", "auto", "auto", "auto", "auto", "always", "perm")},
+    {"auto", "the game's own auto buttons, every advertisement, guardians, cheapest permanent upgrade",
+     make("auto", "auto", "auto", "auto", "auto", "always", "guardians,perm")},
     {"frugal", "cheapest gold upgrade first, top perk, no items, guardians or advertisements",
      make("frugal", "cheapest", "top", "never", "never", "never", "perm")},
     {"glass", "attack damage and speed first, damage perks, no advertisements",
      make("glass", "stat:attackdamage,attackspeed", "prefer:brawn,swift,sharpshooter", "auto", "auto", "never",
-          "perm:attackdamage")},
+          "guardians,perm:attackdamage")},
     {"tank", "health, regen and defense first, defensive perks, every advertisement",
      make("tank", "stat:maxhealth,regen,defense", "prefer:ironwalls,mended,toughskin", "auto", "auto", "always",
-          "perm:maxhealth")},
+          "guardians,perm:maxhealth")},
     {"collector", "the auto buttons, cards and potions at home before permanent upgrades",
-     make("collector", "auto", "auto", "auto", "auto", "always", "cards,shop:potion:5,perm")},
+     make("collector", "auto", "auto", "auto", "auto", "always", "guardians,cards,shop:potion:5,perm")},
 };
 
 bool is_whole(const std::string& s) {
@@ -63,7 +63,7 @@ bool names_ok(const std::string& v, const char* head, bool (*ok)(const std::stri
 bool check_home(const std::string& v, std::string& bad) {
   if (v == "none") return true;
   for (auto& e : split(v, ',')) {
-    if (e == "perm" || e == "cards") continue;
+    if (e == "perm" || e == "cards" || e == "guardians") continue;
     if (e.rfind("perm:", 0) == 0 && perm_name(e.substr(5))) continue;
     const auto parts = split(e, ':');
     if (parts.size() == 3 && parts[0] == "shop" && shop_item_by_key(parts[1]) && is_whole(parts[2])) continue;
@@ -95,7 +95,7 @@ const rule_row rules[] = {
      [](const std::string& v, std::string&) { return v == "auto" || v == "never"; }},
     {"ads", &policy::ads, "always or never",
      [](const std::string& v, std::string&) { return v == "always" || v == "never"; }},
-    {"home", &policy::home, "none, or a comma list of perm, perm:NAME, cards, shop:ITEM:N", check_home},
+    {"home", &policy::home, "none, or a comma list of perm, perm:NAME, cards, guardians, shop:ITEM:N", check_home},
     {"start", &policy::start, "now or wait:N",
      [](const std::string& v, std::string&) { return v == "now" || (v.rfind("wait:", 0) == 0 && is_whole(v.substr(5))); }},
     {"speed", &policy::speed, "max or 1", [](const std::string& v, std::string&) { return v == "max" || v == "1"; }},

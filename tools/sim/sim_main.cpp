@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
                 "       killgold, luck)\n"
                 "  perks: auto, top, prefer:NAME[,NAME...] (brawn, toughskin, swift, mended, ironwalls, ...)\n"
                 "  items: auto, never   guardians: auto, never   ads: always, never\n"
-                "  home: none or perm, perm:NAME, cards, shop:ITEM:N in order   start: now, wait:N\n"
+                "  home: none or perm, perm:NAME, cards, guardians, shop:ITEM:N in order   start: now, wait:N\n"
                 "  speed: max, 1   events: accept, deny");
       return 0;
     }
@@ -267,11 +267,13 @@ int main(int argc, char** argv) {
   if (fault) table.push_back({"fault", *fault});
   std::ofstream sum(out / "summary.csv");
   sum << "key,value\n";
+  auto quoted = [](std::string t) {
+    for (size_t at = 0; (at = t.find('"', at)) != std::string::npos; at += 2) t.insert(at, "\"");
+    return "\"" + t + "\"";
+  };
   for (auto& [k, v] : table) {
     std::printf("%-30s %s\n", k.c_str(), v.c_str());
-    std::string q = v;
-    for (size_t at = 0; (at = q.find('"', at)) != std::string::npos; at += 2) q.insert(at, "\"");
-    sum << k << ",\"" << q << "\"\n";
+    sum << quoted(k) << ',' << quoted(v) << "\n";
   }
   if (fault) {
     std::fprintf(stderr, "tamsovar_sim: inconsistency: %s\n", fault->c_str());
