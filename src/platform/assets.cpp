@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "platform/synth/load_audio.h"
@@ -327,6 +330,8 @@ class sprite_parser {
       cur_->bbox_r = cur_->w;
       cur_->bbox_b = cur_->h;
     }
+    if (!store_.keep_pixels)
+      for (auto& fr : cur_->frames) std::vector<pixel>().swap(fr);
     if (store_.find(cur_->name)) fail("sprite '" + cur_->name + "' is defined twice");
     else if (!cur_bad_) store_.add_sprite(std::move(cur_));
     cur_.reset();
@@ -370,17 +375,26 @@ const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
   return sprites.back().get();
 }
 
+// The sprites' frames are thousands of small blocks: once freed, hand the pages they sat on
+// back to the system rather than keeping them for allocations that will not come.
+static void give_back_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // Shelf packing into 2048-wide pages: sprite frames at art resolution, then a glyph cell per
 // character and font (the desktop backend rasterises the font into them), then white.
 void asset_store::build_atlas() {
   constexpr int page_w = 2048, page_h = 4096, pad = 1;
+  // First every region, then pages of just the height they use, then the pixels.
   pages.clear();
-  pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+  pages.push_back({page_w, page_h, {}});
   int sx = 0, sy = 0, shelf_h = 0;
   auto place = [&](int w, int h) {
     if (sx + w + pad > page_w) sx = 0, sy += shelf_h + pad, shelf_h = 0;
     if (sy + h + pad > page_h) {
-      pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+      pages.push_back({page_w, page_h, {}});
       sx = sy = shelf_h = 0;
     }
     atlas_region r{static_cast<int>(pages.size()) - 1, sx, sy, w, h};
@@ -389,7 +403,6 @@ void asset_store::build_atlas() {
     return r;
   };
   white = place(2, 2);
-  for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
   for (int f = 0; f < static_cast<int>(font_id::count); ++f) {
     const auto& face = faces[f];
     glyphs[f].font = static_cast<font_id>(f);
@@ -405,20 +418,34 @@ void asset_store::build_atlas() {
   std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->h > b->h; });
   for (auto* s : order) {
     s->regions.clear();
-    for (auto& fr : s->frames) {
-      atlas_region r = place(s->w, s->h);
-      auto& pg = pages[r.page];
-      for (int y = 0; y < s->h; ++y)
-        std::copy(fr.begin() + y * s->w, fr.begin() + (y + 1) * s->w, pg.pixels.begin() + (r.y + y) * pg.w + r.x);
-      s->regions.push_back(r);
-    }
+    for (size_t k = 0; k < s->frames.size(); ++k) s->regions.push_back(place(s->w, s->h));
   }
   // Trim the last page to what it uses.
-  auto& last = pages.back();
-  const int used = std::min(page_h, sy + shelf_h + pad);
-  last.h = std::max(used, 1);
-  last.pixels.resize(static_cast<size_t>(last.w) * last.h);
+  pages.back().h = std::max(1, std::min(page_h, sy + shelf_h + pad));
+
+  if (keep_pixels) {
+    for (auto& pg : pages) pg.pixels.assign(static_cast<size_t>(pg.w) * pg.h, 0);
+    for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
+  }
+  for (auto* s : order) {
+    for (size_t k = 0; k < s->frames.size(); ++k) {
+      auto& fr = s->frames[k];
+      const atlas_region& r = s->regions[k];
+      auto& pg = pages[r.page];
+      if (keep_pixels && fr.size() == static_cast<size_t>(s->w) * s->h)
+        for (int y = 0; y < s->h; ++y)
+          std::copy(fr.begin() + y * s->w, fr.begin() + (y + 1) * s->w, pg.pixels.begin() + (r.y + y) * pg.w + r.x);
+      std::vector<pixel>().swap(fr);  // the atlas holds it now
+    }
+  }
+  give_back_freed_memory();
 }
+
+void asset_store::release_pixels() {
+  for (auto& pg : pages) std::vector<pixel>().swap(pg.pixels);
+  give_back_freed_memory();
+}
+
 
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors) {
