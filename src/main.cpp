@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
   asset_store assets;
   std::vector<asset_error> faults;
   const auto assets_dir = find_assets_dir(argv[0]);
+  // Pixels only where something is drawn.
+  assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults)
     std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());

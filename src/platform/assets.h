@@ -84,7 +84,15 @@ class asset_store {
   const sprite_asset* find(std::string_view name) const;  // asks without remembering
 
   const sprite_asset* add_sprite(std::unique_ptr<sprite_asset> s);
+  // Packs every frame into the atlas pages; the pages then hold the pixels and the sprites'
+  // own frames keep only their count.
   void build_atlas();
+  // Frees the pages' pixels (once they are on the GPU); sizes and regions stay.
+  void release_pixels();
+
+  // False where nothing is drawn (silent, windowless runs): sprites and the atlas are laid out
+  // with every size and region, but no pixel is kept.
+  bool keep_pixels = true;
 
  private:
   std::unordered_map<std::string, const sprite_asset*> by_name_;
