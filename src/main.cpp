@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults.size(), assets_dir.string().c_str());
       return 1;
     }
-    std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s)\n", assets.sprites.size(),
-                assets.clips.size(), assets.pages.size());
+    std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s) from %s\n", assets.sprites.size(),
+                assets.clips.size(), assets.pages.size(), assets_dir.string().c_str());
     return 0;
   }
   if (!opt.export_audio.empty()) {
