@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     sdl = std::make_unique<sdl_platform>();
     sdl_platform::options so;
     so.visible = want_window;
+    so.settings_dir = save_dir;  // the window's own small file, beside the save
     if (!sdl->open(assets, so, err)) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
@@ -229,7 +231,6 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   game g(assets, services, save_dir);
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -524,9 +524,20 @@ std::filesystem::path find_assets_dir(const char* argv0) {
   namespace fs = std::filesystem;
   if (const char* env = std::getenv("TAMSOVAR_ASSETS"); env && *env) return env;
   std::error_code ec;
-  if (argv0) {
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
+  // The program's own folder: where the system says it runs from (a program started through
+  // PATH has no folder in its name), else its name as given.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) {
+    ec.clear();
+    exe = argv0 ? fs::weakly_canonical(fs::path(argv0), ec) : fs::path();
+  }
+  const fs::path bin = exe.parent_path();
+  if (!bin.empty()) {
+    // installed: PREFIX/bin/tamsovar beside PREFIX/share/tamsovar
+    if (const fs::path shared = bin.parent_path() / "share" / "tamsovar"; fs::exists(shared / "palette.txt", ec))
+      return shared;
+    // a build folder inside the checkout, or a copy with assets/ beside it
+    for (fs::path p = bin; !p.empty(); p = p.parent_path()) {
       if (fs::exists(p / "assets" / "palette.txt", ec)) return p / "assets";
       if (p == p.parent_path()) break;
     }

@@ -113,8 +113,9 @@ void parse_sprite_text(asset_store& store, std::string_view text, const std::str
 void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
                  std::vector<asset_error>& errors);
 
-// Where the content lives: $TAMSOVAR_ASSETS, then assets/ beside or above the program,
-// then the source tree the program was built from.
+// Where the content lives: $TAMSOVAR_ASSETS, then ../share/tamsovar from the program's
+// folder (as installed), then assets/ beside or above the program, then the source tree the
+// program was built from.
 std::filesystem::path find_assets_dir(const char* argv0);
 
 }  // namespace tamsovar
