@@ -118,16 +118,24 @@ class sprite_parser {
     return true;
   }
 
+  static constexpr int max_measure = 4096;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {
       fail("'" + std::string(w[0]) + "' needs " + std::to_string(count) + " numbers");
       return false;
     }
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
       if (!to_number(w[i + 1], out[i])) {
         fail("'" + std::string(w[i + 1]) + "' is not a number");
         return false;
       }
+      // every number of a sprite is a pixel measure: far beyond any sprite it is a fault,
+      // not a loop of billions of pixels or a conversion out of the range of int
+      if (!(std::abs(out[i]) <= max_measure)) {
+        fail("'" + std::string(w[i + 1]) + "' is out of range (at most " + std::to_string(max_measure) + ")");
+        return false;
+      }
+    }
     return true;
   }
 
