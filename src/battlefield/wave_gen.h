@@ -34,6 +34,8 @@ std::span<const std::string_view> area_names();
 std::string_view area_of_stage(double stage);
 // The area after this one in the cycle; a name that is no area stays as it is.
 std::string_view next_area_name(std::string_view area);
+// The most lures a single wave spawns for.
+inline constexpr double max_wave_lures = 100;
 // How many of a line come at this stage with these lure charges (0 when it does not apply).
 double line_count(const wave_line& line, double stage, double lures);
 

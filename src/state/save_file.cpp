@@ -52,6 +52,7 @@ void load_game(game& g) {
     }
   }
   ini.close();
+  apply_field_limits(g.store);
 }
 
 }  // namespace tamsovar

@@ -26,8 +26,9 @@ std::span<const save_key> save_keys();
 // file stays as it was and the game goes on with the record in memory; the result says
 // which happened, for those who care (nothing in play does).
 bool save_game(game& g);
-// Sets every field from its key. A key that is absent, or whose value is not a finite
-// number, leaves the field as it is.
+// Sets every field from its key, then brings every number within its limits
+// (apply_field_limits). A key that is absent, or whose value is not a finite number, leaves
+// the field as it is.
 void load_game(game& g);
 
 }  // namespace tamsovar
