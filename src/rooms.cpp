@@ -5,6 +5,7 @@
 #include "home/home_rooms.h"
 #include "platform/game.h"
 #include "progression/battle_menu.h"
+#include "progression/pause.h"
 #include "run/player.h"
 #include "run/sound_settings.h"
 #include "state/game_start.h"
@@ -25,6 +26,7 @@ void install_game(game& g) {
   });
 
   g.on_game_start = game_start;
+  g.on_focus_change = focus_changed;
 }
 
 void start_in_room(game& g, const std::string& room) {
