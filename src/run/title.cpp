@@ -32,7 +32,9 @@ void title::on_timer(int n) {
     apply_sound_settings(g.audio, store);  // still the defaults here
   } else if (n == 0) {
     if (!truthy(store.story_scene)) g.room_goto("rm_story_intro");
-    else if (store.current_stage >= 2) g.room_goto("rm_maingame");
+    // A run whose Knight has no health left has ended (its payout is already in the record):
+    // it is never resumed, or every start would end it and pay it again.
+    else if (store.current_stage >= 2 && store.hp > 0) g.room_goto("rm_maingame");
     else g.room_goto("rm_menu_home");
   }
 }
