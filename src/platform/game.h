@@ -56,6 +56,7 @@ class game {
   // Rooms, by name.
   void add_room(std::string name, room_builder build);
   bool has_room(const std::string& name) const { return rooms_.count(name) > 0; }
+  std::vector<std::string> room_names() const;  // every room, in name order
   // Enters a room at the end of the frame (at once when no frame is running).
   void room_goto(const std::string& name);
   const std::string& room() const { return room_; }
@@ -114,6 +115,9 @@ class game {
     bool down = false;
     double x = 0, y = 0;
   } finger_;
+  // a press of this frame's input, and a release that came with it, delivered next frame
+  bool pressed_this_frame_ = false;
+  finger_state latched_release_;
   struct tap_state {
     uint64_t frame = 0;
     double x = -1e9, y = -1e9;

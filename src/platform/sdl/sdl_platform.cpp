@@ -171,7 +171,7 @@ struct sdl_platform::impl {
 sdl_platform::sdl_platform() : p_(std::make_unique<impl>()) {}
 sdl_platform::~sdl_platform() = default;
 
-bool sdl_platform::open(const asset_store& assets, const options& opt, std::string& error) {
+bool sdl_platform::open(asset_store& assets, const options& opt, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -211,7 +211,7 @@ bool sdl_platform::open(const asset_store& assets, const options& opt, std::stri
     error = SDL_GetError();
     return false;
   }
-  std::vector<atlas_page> pages = assets.pages;
+  std::vector<atlas_page>& pages = assets.pages;
   rasterise_glyphs(assets, pages);
   for (auto& pg : pages) {
     SDL_Texture* t = SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pg.w, pg.h);
@@ -224,6 +224,7 @@ bool sdl_platform::open(const asset_store& assets, const options& opt, std::stri
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     p_->pages.push_back(t);
   }
+  assets.release_pixels();
   return true;
 }
 

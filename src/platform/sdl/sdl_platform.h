@@ -25,8 +25,9 @@ class sdl_platform {
   };
   sdl_platform();
   ~sdl_platform();
-  // Opens the window and renderer and uploads the atlas (with the font rasterised into it).
-  bool open(const asset_store& assets, const options& opt, std::string& error);
+  // Opens the window and renderer and uploads the atlas (with the font rasterised into it);
+  // the atlas's pixels are then freed, the GPU holds them.
+  bool open(asset_store& assets, const options& opt, std::string& error);
   // Gathers input since the last call, in logical coordinates. False once the window closed.
   bool poll(std::vector<input_event>& out);
   // Draws a frame's batches and shows it.
