@@ -94,7 +94,7 @@ area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters 
 }
 
 bool tappable(const instance& i) {
-  return i.is<button>() || i.is<card_slot>() || i.is<chest_coins>() || i.is<chest_gems>() || i.is<chest_endgame>();
+  return i.is<button>() || i.is<card_slot>() || i.is<card_active>() || i.is<chest_coins>() || i.is<chest_gems>() || i.is<chest_endgame>();
 }
 
 // The record at the largest numbers a long game reaches, so every label shows its longest form.
