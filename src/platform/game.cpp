@@ -18,6 +18,12 @@ game::game(const asset_store& a, platform_services s, const std::filesystem::pat
 
 game::~game() { instances.clear_all(); }
 
+std::vector<std::string> game::room_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : rooms_) names.push_back(entry.first);
+  return names;
+}
+
 void game::add_room(std::string name, room_builder build) { rooms_[std::move(name)] = std::move(build); }
 
 void game::room_goto(const std::string& name) {
@@ -102,6 +108,7 @@ void game::deliver_input(const input_event& e) {
       break;
     case t::key_down:
       keys_held_.insert(e.key);
+      if (ads.covering() && e.key == "Escape") return ads.dismiss();
       if (text_input.active()) return text_input.key(e.key);
       each_live([&](instance& i) { i.on_key_down(e.key); });
       break;
@@ -115,6 +122,14 @@ void game::deliver_input(const input_event& e) {
     case t::text_reply:
       text_input.answer(e.ok, e.text);
       break;
+    case t::focus_lost:
+    case t::focus_gained: {
+      const bool now = e.kind == t::focus_gained;
+      if (now == focused_) return;
+      focused_ = now;
+      if (on_focus_change) on_focus_change(*this, now);
+      break;
+    }
   }
   instances.compact();
 }
@@ -245,7 +260,21 @@ void game::run_draw() {
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
   ads.draw(screen);
+  notices.draw(screen);
   text_input.draw(screen);
+}
+
+void game::take_save_results() {
+  // The writer may finish on its own thread: the frame collects what it has reported.
+  for (const write_result& r : storage.writer().take_results()) {
+    if (!r.ok) {
+      notices.show("Could not save (" + r.error + "): trying again at the next save.");
+      save_failing_ = true;
+    } else if (save_failing_) {
+      notices.show("Saved again.");
+      save_failing_ = false;
+    }
+  }
 }
 
 void game::frame(const std::vector<input_event>& input) {
@@ -278,6 +307,8 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  take_save_results();
+  notices.step();
   run_draw();
   instances.compact();
   audio.advance(1.0 / frames_per_second);

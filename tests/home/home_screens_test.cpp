@@ -46,7 +46,9 @@ TEST(home, every_screen_is_reachable_from_home_and_leads_back) {
   std::vector<std::pair<std::string, std::string>> routes;  // label, room
   f.tg->instances.for_each<nav_button>([&](nav_button& b) { routes.emplace_back(b.label(), std::string(b.target)); });
   EXPECT_EQ(routes.size(), 10u);
-  for (auto& [label, room] : routes) {
+  for (const auto& route : routes) {
+    const std::string& label = route.first;
+    const std::string& room = route.second;
     SCOPED_TRACE(label);
     nav_button* b = nullptr;
     f.tg->instances.for_each<nav_button>([&](nav_button& n) {
