@@ -4,6 +4,7 @@
 
 #include "ads/ads.h"
 #include "home/gem_balance.h"
+#include "home/home_buttons.h"
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -124,6 +125,7 @@ void title_menu::on_draw(canvas& c) {
   st.shadow_offset = 1;
   c.text(x, y + 34, store.version, st);
   draw_gem_balance(c, g, 468, 26);
+  if (const auto* start = g.instances.first<btn_start_run>()) draw_best_stage(c, *start);
 }
 
 void title_menu::on_draw_late(canvas& c) {
