@@ -1,6 +1,6 @@
 // The desktop backend: a resizable window (or SDL's offscreen driver for shots), the
 // renderer that draws the canvas's batches letterboxed into it, mouse, touch and keyboard
-// input, the link opener, and PNG shots.
+// input, the link opener, the clipboard, and PNG shots.
 #pragma once
 
 #include <memory>
@@ -32,6 +32,7 @@ class sdl_platform {
   bool save_png(const std::string& path, std::string& error);
   int last_draw_calls() const;
   link_opener& links();
+  clipboard_service& clipboard();
 
  private:
   struct impl;
