@@ -110,7 +110,7 @@ class sprite_parser {
     return true;
   }
 
-  static constexpr int max_measure = 4096;
+  static constexpr int max_measure = 2048;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {
       fail("'" + std::string(w[0]) + "' needs " + std::to_string(count) + " numbers");
@@ -257,16 +257,19 @@ class sprite_parser {
     };
     if (cmd == "rect") {
       if (!last_colour(4, c)) return;
-      for (int y = 0; y < static_cast<int>(n[3]); ++y)
-        for (int x = 0; x < static_cast<int>(n[2]); ++x) p.put(static_cast<int>(n[0]) + x, static_cast<int>(n[1]) + y, c);
+      const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
+      // only what lands on the canvas is visited
+      for (int y = std::max(0, -y0); y < std::min(static_cast<int>(n[3]), p.h - y0); ++y)
+        for (int x = std::max(0, -x0); x < std::min(static_cast<int>(n[2]), p.w - x0); ++x) p.put(x0 + x, y0 + y, c);
     } else if (cmd == "vgrad" || cmd == "hgrad") {
       if (w.size() != 7) return fail("'" + std::string(cmd) + "' needs 4 numbers and 2 colours");
       if (!nums(w, 4, n) || !colour(w[5], c) || !colour(w[6], c2)) return;
       const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
       const int ww = static_cast<int>(n[2]), hh = static_cast<int>(n[3]);
-      for (int y = 0; y < hh; ++y)
-        for (int x = 0; x < ww; ++x) {
-          const double t = cmd == "vgrad" ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
+      const bool vertical = cmd == "vgrad";
+      for (int y = std::max(0, -y0); y < std::min(hh, p.h - y0); ++y)
+        for (int x = std::max(0, -x0); x < std::min(ww, p.w - x0); ++x) {
+          const double t = vertical ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
                                           : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
           const int gx = x0 + x, gy = y0 + y;
           const double threshold = (bayer[((gy % 4) + 4) % 4][((gx % 4) + 4) % 4] + 0.5) / 16.0;
@@ -275,16 +278,23 @@ class sprite_parser {
     } else if (cmd == "disc" || cmd == "ring") {
       if (!last_colour(3, c)) return;
       const double cx = n[0], cy = n[1], r = n[2];
-      for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
-        for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
+      const bool disc = cmd == "disc";
+      const int top = std::max(0, static_cast<int>(std::floor(cy - r - 1)));
+      const int bottom = std::min(p.h - 1, static_cast<int>(std::ceil(cy + r + 1)));
+      const int left = std::max(0, static_cast<int>(std::floor(cx - r - 1)));
+      const int right = std::min(p.w - 1, static_cast<int>(std::ceil(cx + r + 1)));
+      for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
           const double d = std::hypot(x + 0.5 - cx - 0.5, y + 0.5 - cy - 0.5);
-          if (cmd == "disc" ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
+          if (disc ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
         }
     } else if (cmd == "ellipse") {
       if (!last_colour(4, c)) return;
       const double cx = n[0], cy = n[1], rx = std::max(0.5, n[2]), ry = std::max(0.5, n[3]);
-      for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
-        for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
+      const int top = std::max(0, static_cast<int>(cy - ry - 1)), bottom = std::min(p.h - 1, static_cast<int>(cy + ry + 1));
+      const int left = std::max(0, static_cast<int>(cx - rx - 1)), right = std::min(p.w - 1, static_cast<int>(cx + rx + 1));
+      for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
           const double dx = (x - cx) / rx, dy = (y - cy) / ry;
           if (dx * dx + dy * dy <= 1.0) p.put(x, y, c);
         }
@@ -309,8 +319,8 @@ class sprite_parser {
       auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
       };
-      for (int y = static_cast<int>(miny); y <= static_cast<int>(maxy); ++y)
-        for (int x = static_cast<int>(minx); x <= static_cast<int>(maxx); ++x) {
+      for (int y = std::max(0, static_cast<int>(miny)); y <= std::min(p.h - 1, static_cast<int>(maxy)); ++y)
+        for (int x = std::max(0, static_cast<int>(minx)); x <= std::min(p.w - 1, static_cast<int>(maxx)); ++x) {
           const double px = x + 0.5, py = y + 0.5;
           const double e0 = edge(n[0], n[1], n[2], n[3], px, py);
           const double e1 = edge(n[2], n[3], n[4], n[5], px, py);
