@@ -1,6 +1,7 @@
 // The save loader under any bytes: the file as it comes (any encoding, any size up to what
 // the fuzzer sends) is read into a record, which must hold only finite numbers, and saving
 // that record and loading it again must give the same text: what the game writes it reads.
+// The same bytes go through the save-code reader, whose decoded text takes the same path.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/game.h"
 #include "platform/headless/headless.h"
+#include "state/save_code.h"
 #include "state/save_file.h"
 
 namespace {
@@ -41,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string once = load_and_save(*f.g, bytes);
   const std::string twice = load_and_save(*f.g, once);
   if (once != twice) std::abort();
+  std::string text, why;
+  if (decode_save_code(bytes, text, why)) load_and_save(*f.g, text);
   return 0;
 }

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
     }
-    if (want_window) services.links = &sdl->links();
+    if (want_window) services.links = &sdl->links(), services.clipboard = &sdl->clipboard();
   }
   // Sound only in a window. With no audio device the headless service stands in, so the
   // game's questions about what is playing still get sensible answers.

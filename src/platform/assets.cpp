@@ -118,6 +118,8 @@ class sprite_parser {
     return true;
   }
 
+  // Every number a sprite file gives lies within twice the largest size, so coordinates
+  // convert to int safely and a shape's loops stay short.
   static constexpr int max_measure = 4096;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {

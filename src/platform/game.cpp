@@ -15,7 +15,16 @@ constexpr double double_tap_distance = 32;
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
-    : assets(a), audio(*s.audio), ads(*s.ads), links(*s.links), storage(save_dir), instances(*this), screen(a) {}
+    : assets(a),
+      audio(*s.audio),
+      ads(*s.ads),
+      links(*s.links),
+      clipboard(s.clipboard),
+      storage(save_dir),
+      instances(*this),
+      screen(a) {
+  text_input.clipboard = clipboard;
+}
 
 game::~game() { instances.clear_all(); }
 

@@ -32,6 +32,7 @@ struct platform_services {
   audio_service* audio = nullptr;
   ads_extension* ads = nullptr;
   link_opener* links = nullptr;
+  clipboard_service* clipboard = nullptr;  // none where the platform has no clipboard
 };
 
 // A room is a name and what stands in it when it is entered.
@@ -49,6 +50,7 @@ class game {
   audio_service& audio;
   ads_extension& ads;
   link_opener& links;
+  clipboard_service* clipboard;  // null where the platform has none
   text_dialog text_input;
   ini_store storage;
   notice_board notices;

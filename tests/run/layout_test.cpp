@@ -285,7 +285,10 @@ TEST(layout, text_stays_in_its_box_and_tappable_boxes_of_a_layer_never_overlap) 
       for (const std::string& f : faults_of(sc, scheme)) {
         auto it = std::find_if(faults.begin(), faults.end(), [&](auto& p) { return p.first == f; });
         if (it == faults.end()) faults.push_back({f, num(scheme)});
-        else it->second += "," + num(scheme);
+        else {
+          it->second += ',';
+          it->second += num(scheme);
+        }
       }
     std::string report;
     for (auto& [f, schemes] : faults) report += "\n  " + f + " (schemes " + schemes + ")";

@@ -29,6 +29,18 @@ class sdl_links : public link_opener {
   }
 };
 
+// SDL's clipboard: the save code goes there, the text dialog pastes from it.
+class sdl_clipboard : public clipboard_service {
+ public:
+  void set_text(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+  std::string text() const override {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+  }
+};
+
 // Opens the Terminus strike whose line height is `size` (bitmap faces are chosen by index).
 TTF_Font* open_strike(const char* path, int size) {
   TTF_Font* best = nullptr;
@@ -93,6 +105,7 @@ struct sdl_platform::impl {
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
   sdl_links links;
+  sdl_clipboard clipboard;
   int draw_calls = 0;
   bool visible = true;
   bool away = false;  // the player's attention is elsewhere, as last reported to the game
@@ -302,6 +315,16 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
           if (e.type == SDL_KEYDOWN) p_->toggle_fullscreen();
           break;
         }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+          // a paste arrives as typed text, so a recorded session replays it as it was
+          ev.kind = input_event::type::text_typed;
+          ev.text = p_->clipboard.text();
+          for (char& ch : ev.text)
+            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+          if (!ev.text.empty()) out.push_back(ev);
+          break;
+        }
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) break;
         ev.kind = e.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
         ev.key = key_name(e.key.keysym.sym);
         out.push_back(ev);
@@ -370,5 +393,7 @@ bool sdl_platform::save_png(const std::string& path, std::string& error) {
 
 int sdl_platform::last_draw_calls() const { return p_->draw_calls; }
 link_opener& sdl_platform::links() { return p_->links; }
+
+clipboard_service& sdl_platform::clipboard() { return p_->clipboard; }
 
 }  // namespace tamsovar

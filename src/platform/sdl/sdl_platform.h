@@ -1,7 +1,7 @@
 // The desktop backend: a resizable window (or SDL's offscreen driver for shots) that fits the
 // screen and remembers its size and full-screen state, the renderer that draws the canvas's
 // batches into it with even pixels (see platform/screen_fit.h), mouse, touch and keyboard
-// input (F11 and Alt+Enter switch full screen), the link opener, and PNG shots.
+// input (F11 and Alt+Enter switch full screen), the link opener, the clipboard, and PNG shots.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +37,7 @@ class sdl_platform {
   bool save_png(const std::string& path, std::string& error);
   int last_draw_calls() const;
   link_opener& links();
+  clipboard_service& clipboard();
 
  private:
   struct impl;
