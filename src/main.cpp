@@ -141,6 +141,10 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
   return 0;
 }
 
+// Saves are written by a thread of their own, so no frame waits for the disk; the game's end
+// waits for the last one.
+void start_save_writer(game& g) { g.storage.writer().set_threaded(true); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +241,7 @@ int main(int argc, char** argv) {
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
+  start_save_writer(g);
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());

@@ -118,6 +118,7 @@ class sprite_parser {
     return true;
   }
 
+  static constexpr int max_measure = 4096;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {
       fail("'" + std::string(w[0]) + "' needs " + std::to_string(count) + " numbers");
@@ -128,8 +129,10 @@ class sprite_parser {
         fail("'" + std::string(w[i + 1]) + "' is not a number");
         return false;
       }
-      if (std::abs(out[i]) > number_limit) {
-        fail("'" + std::string(w[i + 1]) + "' is out of range (-4096 to 4096)");
+      // every number of a sprite is a pixel measure: far beyond any sprite it is a fault,
+      // not a loop of billions of pixels or a conversion out of the range of int
+      if (!(std::abs(out[i]) <= max_measure)) {
+        fail("'" + std::string(w[i + 1]) + "' is out of range (at most " + std::to_string(max_measure) + ")");
         return false;
       }
     }
@@ -164,10 +167,8 @@ class sprite_parser {
     return false;
   }
 
-  // Every number a sprite file gives lies within twice the largest size, so coordinates
-  // convert to int safely and a shape's loops stay short; shapes draw only inside the frame.
-  static constexpr double number_limit = 4096;
-  // The part of [from, to] (in art pixels) that lies inside [0, size).
+  // Shapes draw only inside the frame, so a shape far larger than its sprite costs no more
+  // than one that fits. The part of [from, to] (in art pixels) that lies inside [0, size).
   static void clip(int& from, int& to, int size) {
     from = std::max(from, 0);
     to = std::min(to, size - 1);

@@ -260,7 +260,21 @@ void game::run_draw() {
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
   ads.draw(screen);
+  notices.draw(screen);
   text_input.draw(screen);
+}
+
+void game::take_save_results() {
+  // The writer may finish on its own thread: the frame collects what it has reported.
+  for (const write_result& r : storage.writer().take_results()) {
+    if (!r.ok) {
+      notices.show("Could not save (" + r.error + "): trying again at the next save.");
+      save_failing_ = true;
+    } else if (save_failing_) {
+      notices.show("Saved again.");
+      save_failing_ = false;
+    }
+  }
 }
 
 void game::frame(const std::vector<input_event>& input) {
@@ -293,6 +307,8 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  take_save_results();
+  notices.step();
   run_draw();
   instances.compact();
   audio.advance(1.0 / frames_per_second);

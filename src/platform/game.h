@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
+#include "platform/notices.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
@@ -50,6 +51,7 @@ class game {
   link_opener& links;
   text_dialog text_input;
   ini_store storage;
+  notice_board notices;
   world instances;
   canvas screen;
 
@@ -105,6 +107,7 @@ class game {
   void run_steps();
   void run_touches();
   void run_draw();
+  void take_save_results();
 
   std::map<std::string, room_builder> rooms_;
   std::string room_;
@@ -137,6 +140,7 @@ class game {
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;
   std::vector<uint32_t> column_items_;
+  bool save_failing_ = false;
 };
 
 template <class K>

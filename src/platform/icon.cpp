@@ -32,11 +32,16 @@ std::vector<pixel> design(const asset_store& assets) {
       img[y * art + x] = c;
     }
   // the Knight, inside the rim from his plume to his feet
-  if (const sprite_asset* k = assets.sprite("spr_player_idle"); k && !k->frames.empty()) {
+  // (read from the atlas: once packed, a sprite's frames keep only their count)
+  const sprite_asset* k = assets.sprite("spr_player_idle");
+  if (k && !k->regions.empty() && k->regions[0].page < static_cast<int>(assets.pages.size()) &&
+      !assets.pages[k->regions[0].page].pixels.empty()) {
+    const atlas_region& r = k->regions[0];
+    const atlas_page& pg = assets.pages[r.page];
     const int ox = (art - k->w) / 2, oy = art - 2 - k->h;
     for (int y = 0; y < k->h; ++y)
       for (int x = 0; x < k->w; ++x) {
-        const pixel p = k->frames[0][y * k->w + x];
+        const pixel p = pg.pixels[static_cast<size_t>(r.y + y) * pg.w + r.x + x];
         const int tx = ox + x, ty = oy + y;
         if ((p >> 24) && tx >= 0 && ty >= 0 && tx < art && ty < art) img[ty * art + tx] = p;
       }

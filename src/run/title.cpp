@@ -22,7 +22,8 @@ void title::on_create() {
   alarm[1] = 3;
   set_sprite("spr_title_logo");
   image_alpha = 0;
-  depth = 10;  // behind the maker's logo: this one also draws the backdrop
+  depth = 10;
+  save_line = save_notice_preview(g);  // behind the maker's logo: this one also draws the backdrop
 }
 
 void title::on_timer(int n) {
@@ -71,6 +72,14 @@ void title::on_draw(canvas& c) {
   hint.shadow = true;
   hint.alpha = image_alpha;
   c.text(240, 340, "Tap to begin", hint);
+  if (!save_line.empty()) {
+    text_style note = hint;
+    note.font = font_id::small;
+    note.top = 0xffe27a;
+    note.bottom = 0xf0b43c;
+    note.wrap = 440;
+    c.text(240, 372, save_line, note);
+  }
 }
 
 void title::on_draw_late(canvas& c) {
@@ -80,6 +89,7 @@ void title::on_draw_late(canvas& c) {
 void title::describe(field_sink& out) const {
   out.number("fade", fade);
   out.number("grow", grow);
+  out.text("save_line", save_line);
 }
 
 void orvelle_logo::on_create() {

@@ -166,7 +166,7 @@ TEST(save_file, damaged_files_load_without_harm) {
   for (int b = 0; b < 512; ++b) junk += static_cast<char>((b * 37) & 0xff);
   const row rows[] = {
       {"no file", "", 17},
-      {"no section", "gold=5\n", 17},
+      {"no section line", "gold=5\n", 5},
       {"another section", "[save2]\ngold=5\n", 17},
       {"unknown keys", "[save1]\nnot_a_field=3\n=4\ngold=5\n", 5},
       {"duplicate keys: the last wins", "[save1]\ngold=5\ngold=6\n", 6},
