@@ -118,8 +118,6 @@ class sprite_parser {
     return true;
   }
 
-  // Every number a sprite file gives lies within twice the largest size, so coordinates
-  // convert to int safely and a shape's loops stay short.
   static constexpr int max_measure = 4096;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {
@@ -169,8 +167,8 @@ class sprite_parser {
     return false;
   }
 
-  // Shapes draw only inside the frame, so a shape's loops stay short.
-  // The part of [from, to] (in art pixels) that lies inside [0, size).
+  // Shapes draw only inside the frame, so a shape far larger than its sprite costs no more
+  // than one that fits. The part of [from, to] (in art pixels) that lies inside [0, size).
   static void clip(int& from, int& to, int size) {
     from = std::max(from, 0);
     to = std::min(to, size - 1);

@@ -46,16 +46,16 @@ struct save_report {
   std::string aside;   // the name a damaged file was moved to, "" if none was
   std::string notice;  // one line for the player, "" when all went as usual
 };
-// Sets every field from its key, then brings every number within its limits
-// (apply_field_limits). A key that is absent, or whose value is not a finite number, leaves
-// the field as it is.
+// Sets every field from its key, then brings every number within its limits. A key that is
+// absent, or whose value is not a finite number, leaves the field as it is.
 save_report load_game(game& g);
 // What load_game will find, in the line the title shows; changes nothing.
 std::string save_notice_preview(game& g);
 
 // Sets the record from save text read into a store (a file's or an import's). Keys come
 // from the save section, or from the top of a file that has no section line. False, with
-// nothing changed, when the text holds none of the record's keys.
+// nothing changed, when the text holds none of the record's keys. Every number then keeps
+// its field's limits (apply_field_limits), whichever way the text came.
 bool load_record(game& g, const ini_store& ini);
 // Parses save text the way the file is read: only the record's keys are kept.
 void parse_save_text(ini_store& ini, std::string_view text);
