@@ -34,7 +34,7 @@ void save_writer::set_threaded(bool on) {
 bool save_writer::submit(const std::filesystem::path& path, std::string text) {
   if (!threaded_) {
     write_result r{path, false, {}};
-    r.ok = write_file_atomically(path, text, &r.error);
+    r.ok = write_file_atomically(path, text, &r.error, sync);
     std::lock_guard lock(mutex_);
     results_.push_back(r);
     return r.ok;
@@ -69,7 +69,7 @@ void save_writer::run() {
     busy_ = true;
     lock.unlock();
     write_result r{node.key(), false, {}};
-    r.ok = write_file_atomically(node.key(), node.mapped(), &r.error);
+    r.ok = write_file_atomically(node.key(), node.mapped(), &r.error, sync);
     lock.lock();
     busy_ = false;
     results_.push_back(std::move(r));
@@ -77,7 +77,7 @@ void save_writer::run() {
   }
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error) {
+bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error, bool sync) {
   auto fail = [&](const char* what, int e) {
     if (error) *error = std::string(what) + ": " + errno_words(e);
     return false;
@@ -99,13 +99,14 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view t
     }
     done += static_cast<size_t>(n);
   }
-  if (!what && ::fsync(fd) != 0) err = errno, what = "cannot write";
+  if (!what && sync && ::fsync(fd) != 0) err = errno, what = "cannot write";
   if (::close(fd) != 0 && !what) err = errno, what = "cannot write";
   if (!what && std::rename(tmp.c_str(), path.string().c_str()) != 0) err = errno, what = "cannot replace the file";
   if (what) {
     std::remove(tmp.c_str());
     return fail(what, err);
   }
+  if (!sync) return true;
   // make the rename itself durable
   const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
   if (dir >= 0) {

@@ -45,6 +45,9 @@ class save_writer {
   void flush();
   // The outcomes of the writes finished since the last call, oldest first.
   std::vector<write_result> take_results();
+  // Whether a write waits for the disk (fsync) before and after the rename. Off only where a
+  // power cut may lose the file: the balance lab's thousands of throwaway careers.
+  bool sync = true;
 
  private:
   void run();
@@ -59,7 +62,9 @@ class save_writer {
 };
 
 // Writes text to path atomically; false (and the old file untouched) on any failure, with
-// the reason in error when it is given.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+// the reason in error when it is given. With sync false the file is renamed into place
+// without waiting for the disk.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
+                          bool sync = true);
 
 }  // namespace tamsovar

@@ -55,19 +55,8 @@ void icon(canvas& c, const game& g, std::string_view name, double x, double y, d
 }
 
 void area_tint(canvas& c, const store_record& s) {
-  struct tint {
-    std::string_view area;
-    colour top, bottom;
-    double alpha;
-  };
-  static const tint tints[] = {
-      {"Sunset Meadows", orange, yellow, 0.25},
-      {"Whisper Woods", purple, blue, 0.15},
-      {"Grim Graveyard", purple, blue, 0.05},
-      {"Ice Cavern", teal, blue, 0.20},
-  };
-  for (const auto& t : tints)
-    if (t.area == s.current_area) c.gradient(0, 0, room_width, sky_bottom, t.top, t.bottom, t.alpha);
+  if (const area_row* a = area_named(s.current_area); a && a->tint_alpha > 0)
+    c.gradient(0, 0, room_width, sky_bottom, a->tint_top, a->tint_bottom, a->tint_alpha);
   if (near(s.bloodmoon, 1)) c.gradient(0, 0, room_width, sky_bottom, orange, red, 0.35);
 }
 

@@ -66,7 +66,11 @@ TEST(save_trust, a_file_of_sixteen_megabytes_loads_and_a_larger_one_is_refused_w
   // One junk key after another: a reader that looks each new key up among the earlier ones
   // takes minutes here, a linear one a fraction of a second.
   std::string junk = "[save1]\ngems=5\n";
-  for (int i = 0; junk.size() < ini_store::max_file_bytes - 64; ++i) junk += "k" + std::to_string(i) + "=1\n";
+  for (int i = 0; junk.size() < ini_store::max_file_bytes - 64; ++i) {
+    junk += 'k';
+    junk += std::to_string(i);
+    junk += "=1\n";
+  }
   junk += "xp=4\n";
   {
     test_game tg;
