@@ -1,5 +1,6 @@
 // The command line: picks the backend, runs the fixed-step loop, replays and records input,
 // writes the dump and the shot.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,8 +66,9 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     };
     auto whole = [&](const std::string& s, long long& out) {
       char* end = nullptr;
+      errno = 0;
       out = std::strtoll(s.c_str(), &end, 10);
-      if (s.empty() || *end || out < 0) {
+      if (s.empty() || *end || out < 0 || errno == ERANGE) {
         err = a + " needs a whole number, got '" + s + "'";
         return false;
       }
@@ -245,7 +247,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
     return 2;
   }
-  g.start(opt.room.empty() ? first_room : opt.room.c_str());
+  if (opt.room.empty()) g.start(first_room);
+  else start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;

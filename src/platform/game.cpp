@@ -8,6 +8,7 @@ namespace tamsovar {
 
 namespace {
 constexpr double grid_cell = 64;
+static_assert(canvas::view_w == room_width && canvas::view_h == room_height, "the canvas culls to the room");
 constexpr uint64_t double_tap_frames = 20;
 constexpr double double_tap_distance = 32;
 

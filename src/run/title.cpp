@@ -4,6 +4,7 @@
 
 #include "ads/ads.h"
 #include "home/gem_balance.h"
+#include "home/home_buttons.h"
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -32,7 +33,9 @@ void title::on_timer(int n) {
     apply_sound_settings(g.audio, store);  // still the defaults here
   } else if (n == 0) {
     if (!truthy(store.story_scene)) g.room_goto("rm_story_intro");
-    else if (store.current_stage >= 2) g.room_goto("rm_maingame");
+    // A run whose Knight has no health left has ended (its payout is already in the record):
+    // it is never resumed, or every start would end it and pay it again.
+    else if (store.current_stage >= 2 && store.hp > 0) g.room_goto("rm_maingame");
     else g.room_goto("rm_menu_home");
   }
 }
@@ -123,6 +126,7 @@ void title_menu::on_draw(canvas& c) {
   st.shadow_offset = 1;
   c.text(x, y + 34, store.version, st);
   draw_gem_balance(c, g, 468, 26);
+  if (const auto* start = g.instances.first<btn_start_run>()) draw_best_stage(c, *start);
 }
 
 void title_menu::on_draw_late(canvas& c) {

@@ -118,6 +118,7 @@ bool load_record(game& g, const ini_store& ini) {
       t = ini.read_string(section, k.key, t);
     }
   }
+  apply_field_limits(g.store);
   return true;
 }
 

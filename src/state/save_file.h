@@ -46,8 +46,9 @@ struct save_report {
   std::string aside;   // the name a damaged file was moved to, "" if none was
   std::string notice;  // one line for the player, "" when all went as usual
 };
-// Sets every field from its key. A key that is absent, or whose value is not a finite
-// number, leaves the field as it is.
+// Sets every field from its key, then brings every number within its limits
+// (apply_field_limits). A key that is absent, or whose value is not a finite number, leaves
+// the field as it is.
 save_report load_game(game& g);
 // What load_game will find, in the line the title shows; changes nothing.
 std::string save_notice_preview(game& g);

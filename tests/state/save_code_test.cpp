@@ -19,7 +19,7 @@ using testing::test_game;
 
 bool saved(const store_field& f) { return f.life == field_life::progress || f.life == field_life::run; }
 
-// Every saved field set to a value that needs all its digits.
+// Every saved field set to a value that needs all its digits, within what a load keeps.
 void fill_awkwardly(store_record& s) {
   double i = 1;
   for (const auto& f : store_fields()) {
@@ -28,6 +28,7 @@ void fill_awkwardly(store_record& s) {
   }
   s.gold = 1e300;
   s.code_saltmarsh = 1;
+  apply_field_limits(s);
 }
 
 void expect_same_saved_fields(const store_record& got, const store_record& want) {
@@ -53,7 +54,11 @@ TEST(save_code, the_whole_record_comes_back_from_a_short_code) {
   test_game to;
   std::string why;
   // a paste may bring line breaks and blanks along
-  const std::string pasted = " " + code.substr(0, 40) + "\n" + code.substr(40) + " \r\n";
+  std::string pasted = " ";
+  pasted += code.substr(0, 40);
+  pasted += '\n';
+  pasted += code.substr(40);
+  pasted += " \r\n";
   ASSERT_TRUE(import_save_code(*to, pasted, why)) << why;
   expect_same_saved_fields(to->store, from->store);
   EXPECT_EQ(to->store.game_speed, 1);  // volatile: never carried

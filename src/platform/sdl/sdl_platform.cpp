@@ -108,6 +108,7 @@ struct sdl_platform::impl {
   sdl_clipboard clipboard;
   int draw_calls = 0;
   bool visible = true;
+  bool away = false;  // the player's attention is elsewhere, as last reported to the game
   std::filesystem::path settings_dir;
   window_settings kept;  // the windowed size (kept while full screen) and the state
 
@@ -253,6 +254,7 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
     std::string n = SDL_GetKeyName(k);
     return n;
   };
+  bool away = p_->away;
   while (SDL_PollEvent(&e)) {
     input_event ev;
     switch (e.type) {
@@ -264,13 +266,15 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
           SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
         // Leaving the game: another window took the focus, the window went down to the task
         // bar, or (in a browser) the page was hidden. Each way back counts as a return.
+        // Only where the window ends up counts: a window being mapped may lose and regain
+        // the focus within one frame, and that is no departure.
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_HIDDEN:
-          case SDL_WINDOWEVENT_MINIMIZED: ev.kind = input_event::type::focus_lost; out.push_back(ev); break;
+          case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED: ev.kind = input_event::type::focus_gained; out.push_back(ev); break;
+          case SDL_WINDOWEVENT_RESTORED: away = false; break;
           default: break;
         }
         break;
@@ -333,6 +337,12 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         break;
       default: break;
     }
+  }
+  if (away != p_->away) {
+    p_->away = away;
+    input_event ev;
+    ev.kind = away ? input_event::type::focus_lost : input_event::type::focus_gained;
+    out.push_back(ev);
   }
   return open;
 }

@@ -1,8 +1,7 @@
 // The desktop backend: a resizable window (or SDL's offscreen driver for shots) that fits the
 // screen and remembers its size and full-screen state, the renderer that draws the canvas's
 // batches into it with even pixels (see platform/screen_fit.h), mouse, touch and keyboard
-// input (F11 and Alt+Enter switch full screen), the link opener, the clipboard, and PNG
-// shots.
+// input (F11 and Alt+Enter switch full screen), the link opener, the clipboard, and PNG shots.
 #pragma once
 
 #include <filesystem>
