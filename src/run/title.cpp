@@ -79,6 +79,7 @@ void title::on_draw(canvas& c) {
     note.top = 0xffe27a;
     note.bottom = 0xf0b43c;
     note.wrap = 440;
+    c.rect(0, 366, room_width, 392, 0x16122a, 0.55 * image_alpha);  // legible over the bright sky
     c.text(240, 372, save_line, note);
   }
 }

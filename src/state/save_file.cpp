@@ -145,7 +145,7 @@ save_report load_game(game& g) {
   const bool restored = backup.usable() && load_record(g, backup.ini);
   if (restored) report.source = save_source::backup;
   if (!damage.empty()) {
-    report.notice = "Save " + damage + (report.aside.empty() ? "" : ", kept as " + report.aside) +
+    report.notice = "Save " + damage + (report.aside.empty() ? "" : " (kept as " + report.aside + ")") +
                     (restored ? ": the last good save is back." : ": starting afresh.");
   } else if (restored) {
     report.notice = "Save missing: the last good save is back.";
