@@ -88,6 +88,8 @@ struct sdl_platform::impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;  // the 480 x 800 logical screen
   std::vector<SDL_Texture*> pages;
+  bool drawn = false;        // the logical screen holds a picture ...
+  uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
   sdl_links links;
   int draw_calls = 0;
   bool visible = true;
@@ -181,6 +183,8 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
     input_event ev;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -226,8 +230,20 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
   return open;
 }
 
+bool sdl_platform::picture_changed(const canvas& c) const {
+  return !p_->drawn || c.fingerprint() != p_->fingerprint;
+}
+
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
+  // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
+  const uint64_t print = c.fingerprint();
+  if (p_->drawn && print == p_->fingerprint) {
+    show_target();
+    return;
+  }
+  p_->drawn = true;
+  p_->fingerprint = print;
   SDL_SetRenderTarget(r, p_->target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -241,6 +257,11 @@ void sdl_platform::present(const canvas& c) {
                        static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
     ++p_->draw_calls;
   }
+  show_target();
+}
+
+void sdl_platform::show_target() {
+  auto* r = p_->renderer;
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawColor(r, 10, 8, 16, 255);
   SDL_RenderClear(r);
