@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tamsovar {
 
@@ -18,6 +19,30 @@ void canvas::clear() {
   for (size_t i = 0; i < used_; ++i) batches_[i].vertices.clear(), batches_[i].indices.clear();
   used_ = 0;
   quads_ = 0;
+}
+
+uint64_t canvas::fingerprint() const {
+  static_assert(sizeof(vertex) == 20, "vertices hash as plain bytes: no padding");
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ used_;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xff51afd7ed558ccdull;
+      h ^= h >> 32;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  for (size_t b = 0; b < used_; ++b) {
+    const draw_batch& d = batches_[b];
+    const uint64_t head[3] = {static_cast<uint64_t>(d.page), d.vertices.size(), d.indices.size()};
+    mix(head, sizeof head);
+    mix(d.vertices.data(), d.vertices.size() * sizeof(vertex));
+    mix(d.indices.data(), d.indices.size() * sizeof(int));
+  }
+  return h;
 }
 
 draw_batch& canvas::batch_for(int page) {

@@ -61,6 +61,9 @@ class canvas {
   void clear();
   std::span<const draw_batch> batches() const { return {batches_.data(), used_}; }
   size_t quad_count() const { return quads_; }
+  // A hash of everything gathered: two frames with the same one show the same picture, so the
+  // second need not be drawn again.
+  uint64_t fingerprint() const;
 
   // Sprite frame at (x, y) (its origin lands there), scaled, turned by angle degrees
   // (counter-clockwise), tinted, with opacity.

@@ -104,6 +104,8 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
+  bool drawn = false;        // the logical screen holds a picture ...
+  uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
   sdl_links links;
   sdl_clipboard clipboard;
   int draw_calls = 0;
@@ -146,6 +148,7 @@ struct sdl_platform::impl {
       target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!target) return false;
       target_w = w, target_h = h;
+      drawn = false;  // a new screen holds no picture yet
     }
     SDL_SetTextureScaleMode(target, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return true;
@@ -278,6 +281,8 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
           default: break;
         }
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -347,6 +352,10 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
   return open;
 }
 
+bool sdl_platform::picture_changed(const canvas& c) const {
+  return !p_->drawn || c.fingerprint() != p_->fingerprint;
+}
+
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
   int ww = 0, wh = 0;
@@ -354,6 +363,14 @@ void sdl_platform::present(const canvas& c) {
   const screen_fit fit = fit_screen(ww, wh);
   if (!p_->ensure_target(fit.render_scale, fit.smooth)) return;
   p_->fit = fit;
+  // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
+  const uint64_t print = c.fingerprint();
+  if (p_->drawn && print == p_->fingerprint) {
+    show_target();
+    return;
+  }
+  p_->drawn = true;
+  p_->fingerprint = print;
   SDL_SetRenderTarget(r, p_->target);
   // drawn straight at the exact scale, so every art pixel covers whole screen pixels
   SDL_RenderSetScale(r, static_cast<float>(fit.render_scale), static_cast<float>(fit.render_scale));
@@ -370,11 +387,16 @@ void sdl_platform::present(const canvas& c) {
     ++p_->draw_calls;
   }
   SDL_RenderSetScale(r, 1, 1);
+  show_target();
+}
+
+void sdl_platform::show_target() {
+  auto* r = p_->renderer;
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawColor(r, 10, 8, 16, 255);
   SDL_RenderClear(r);
   // one to one at an exact scale; filtered down from the next one up otherwise
-  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+  const SDL_Rect dst{p_->fit.x, p_->fit.y, p_->fit.w, p_->fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
 }
