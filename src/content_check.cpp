@@ -122,7 +122,7 @@ void scripted_run(const asset_store& assets, checker& c) {
     const int frames = room == "rm_maingame" ? frames_in_battle : frames_per_room;
     for (int f = 0; f < frames; ++f) g.frame();
     const std::string who = "the scripted run in " + room;
-    for (const std::string& name : assets.missing) c.sprite(who, name);
+    for (const std::string& name : assets.missing()) c.sprite(who, name);
     for (const auto& p : platform.audio.played) c.sound(who, p.name);
   }
   std::filesystem::remove_all(save_dir, ec);

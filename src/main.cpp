@@ -1,5 +1,6 @@
 // The command line: picks the backend, runs the fixed-step loop, replays and records input,
 // writes the dump and the shot.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "platform/house_ads.h"
+#include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
 
@@ -64,8 +66,9 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     };
     auto whole = [&](const std::string& s, long long& out) {
       char* end = nullptr;
+      errno = 0;
       out = std::strtoll(s.c_str(), &end, 10);
-      if (s.empty() || *end || out < 0) {
+      if (s.empty() || *end || out < 0 || errno == ERANGE) {
         err = a + " needs a whole number, got '" + s + "'";
         return false;
       }
@@ -138,6 +141,10 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
   return 0;
 }
 
+// Saves are written by a thread of their own, so no frame waits for the disk; the game's end
+// waits for the last one.
+void start_save_writer(game& g) { g.storage.writer().set_threaded(true); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,12 +158,14 @@ int main(int argc, char** argv) {
   asset_store assets;
   std::vector<asset_error> faults;
   const auto assets_dir = find_assets_dir(argv[0]);
+  // Pixels only where something is drawn.
+  assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults)
     std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
-    if (!export_wavs(opt.export_audio, assets.clips, err)) {
+    if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
       std::fprintf(stderr, "tamsovar: %s\n", err.c_str());
       return 1;
     }
@@ -193,6 +202,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -207,6 +217,7 @@ int main(int argc, char** argv) {
     sdl = std::make_unique<sdl_platform>();
     sdl_platform::options so;
     so.visible = want_window;
+    so.settings_dir = save_dir;  // the window's own small file, beside the save
     if (!sdl->open(assets, so, err)) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
@@ -217,22 +228,27 @@ int main(int argc, char** argv) {
   // game's questions about what is playing still get sensible answers.
   sdl_audio desktop_audio;
   if (want_window) {
-    if (desktop_audio.open(err)) services.audio = &desktop_audio;
-    else std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    if (desktop_audio.open(err)) {
+      services.audio = &desktop_audio;
+      desktop_audio.load_later(std::move(assets.scores));  // rendered between frames, the title's first
+    } else {
+      std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    }
   }
 #endif
 
-  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   game g(assets, services, save_dir);
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
+  start_save_writer(g);
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
     return 2;
   }
-  g.start(opt.room.empty() ? first_room : opt.room.c_str());
+  if (opt.room.empty()) g.start(first_room);
+  else start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;

@@ -8,6 +8,7 @@ namespace tamsovar {
 
 namespace {
 constexpr double grid_cell = 64;
+static_assert(canvas::view_w == room_width && canvas::view_h == room_height, "the canvas culls to the room");
 constexpr uint64_t double_tap_frames = 20;
 constexpr double double_tap_distance = 32;
 
@@ -108,6 +109,7 @@ void game::deliver_input(const input_event& e) {
       break;
     case t::key_down:
       keys_held_.insert(e.key);
+      if (ads.covering() && e.key == "Escape") return ads.dismiss();
       if (text_input.active()) return text_input.key(e.key);
       each_live([&](instance& i) { i.on_key_down(e.key); });
       break;
@@ -121,6 +123,14 @@ void game::deliver_input(const input_event& e) {
     case t::text_reply:
       text_input.answer(e.ok, e.text);
       break;
+    case t::focus_lost:
+    case t::focus_gained: {
+      const bool now = e.kind == t::focus_gained;
+      if (now == focused_) return;
+      focused_ = now;
+      if (on_focus_change) on_focus_change(*this, now);
+      break;
+    }
   }
   instances.compact();
 }
@@ -251,7 +261,21 @@ void game::run_draw() {
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
   ads.draw(screen);
+  notices.draw(screen);
   text_input.draw(screen);
+}
+
+void game::take_save_results() {
+  // The writer may finish on its own thread: the frame collects what it has reported.
+  for (const write_result& r : storage.writer().take_results()) {
+    if (!r.ok) {
+      notices.show("Could not save (" + r.error + "): trying again at the next save.");
+      save_failing_ = true;
+    } else if (save_failing_) {
+      notices.show("Saved again.");
+      save_failing_ = false;
+    }
+  }
 }
 
 void game::frame(const std::vector<input_event>& input) {
@@ -284,6 +308,8 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  take_save_results();
+  notices.step();
   run_draw();
   instances.compact();
   audio.advance(1.0 / frames_per_second);

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
+#include "platform/notices.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
@@ -50,6 +51,7 @@ class game {
   link_opener& links;
   text_dialog text_input;
   ini_store storage;
+  notice_board notices;
   world instances;
   canvas screen;
 
@@ -66,6 +68,11 @@ class game {
 
   // Runs once, after the first room's instances exist (the game-start sequence).
   std::function<void(game&)> on_game_start;
+  // Told when the player leaves the game (false) and comes back (true); called once per
+  // change, from the input of the frame it happens in.
+  std::function<void(game&, bool focused)> on_focus_change;
+  bool focused() const { return focused_; }
+
   // Starts the game in its first room.
   void start(const std::string& first_room);
 
@@ -100,6 +107,7 @@ class game {
   void run_steps();
   void run_touches();
   void run_draw();
+  void take_save_results();
 
   std::map<std::string, room_builder> rooms_;
   std::string room_;
@@ -119,6 +127,7 @@ class game {
     bool any = false;
   } last_tap_;
   std::set<std::string> keys_held_;
+  bool focused_ = true;
   std::vector<std::string> ad_callbacks_;
   std::vector<instance*> order_;
   // the touch phase's scratch, kept between frames to spare allocations
@@ -131,6 +140,7 @@ class game {
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;
   std::vector<uint32_t> column_items_;
+  bool save_failing_ = false;
 };
 
 template <class K>

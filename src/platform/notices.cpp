@@ -1,0 +1,36 @@
+#include "platform/notices.h"
+
+#include <algorithm>
+
+namespace tamsovar {
+
+namespace {
+constexpr double band_t = 64, band_b = 92;
+constexpr int fade_frames = 30;
+}  // namespace
+
+void notice_board::show(std::string text, int frames) {
+  text_ = std::move(text);
+  left_ = frames;
+}
+
+void notice_board::step() {
+  if (left_ > 0) --left_;
+}
+
+void notice_board::draw(canvas& c) const {
+  if (left_ <= 0) return;
+  const double a = std::min(1.0, left_ / static_cast<double>(fade_frames));
+  c.rect(0, band_t, 480, band_b, 0x16122a, 0.8 * a);
+  text_style st;
+  st.font = font_id::small;
+  st.h = halign::center;
+  st.v = valign::middle;
+  st.top = 0xffe27a;
+  st.bottom = 0xf0b43c;
+  st.alpha = a;
+  st.wrap = 464;
+  c.text(240, (band_t + band_b) / 2, text_, st);
+}
+
+}  // namespace tamsovar
