@@ -32,16 +32,26 @@ std::vector<pixel> design(const asset_store& assets) {
       img[y * art + x] = c;
     }
   // the Knight, inside the rim from his plume to his feet
-  // (read from the atlas: once packed, a sprite's frames keep only their count)
   const sprite_asset* k = assets.sprite("spr_player_idle");
-  if (k && !k->regions.empty() && k->regions[0].page < static_cast<int>(assets.pages.size()) &&
-      !assets.pages[k->regions[0].page].pixels.empty()) {
+  if (!k || k->frames.empty()) return img;
+  // his first frame: still his own before the atlas is packed, on its page after
+  const pixel* src = nullptr;
+  size_t stride = static_cast<size_t>(k->w);
+  if (k->frames[0].size() == static_cast<size_t>(k->w) * k->h) {
+    src = k->frames[0].data();
+  } else if (!k->regions.empty() && k->regions[0].page < static_cast<int>(assets.pages.size())) {
     const atlas_region& r = k->regions[0];
     const atlas_page& pg = assets.pages[r.page];
+    if (pg.pixels.size() == static_cast<size_t>(pg.w) * pg.h) {
+      src = pg.pixels.data() + static_cast<size_t>(r.y) * pg.w + r.x;
+      stride = static_cast<size_t>(pg.w);
+    }
+  }
+  if (src) {
     const int ox = (art - k->w) / 2, oy = art - 2 - k->h;
     for (int y = 0; y < k->h; ++y)
       for (int x = 0; x < k->w; ++x) {
-        const pixel p = pg.pixels[static_cast<size_t>(r.y + y) * pg.w + r.x + x];
+        const pixel p = src[y * stride + x];
         const int tx = ox + x, ty = oy + y;
         if ((p >> 24) && tx >= 0 && ty >= 0 && tx < art && ty < art) img[ty * art + tx] = p;
       }

@@ -23,12 +23,14 @@ TEST(icon, whole_multiples_repeat_each_pixel_and_the_sizes_between_are_averaged)
   // the Knight's colours stand in the middle of the tile
   const sprite_asset* knight = a.sprite("spr_player_idle");
   ASSERT_NE(knight, nullptr);
-  ASSERT_FALSE(knight->regions.empty());
-  const atlas_region& r = knight->regions[0];
-  const atlas_page& pg = a.pages[r.page];
+  // his colours, read from the atlas page his first frame was packed onto
+  const atlas_region& r = knight->regions.at(0);
+  const atlas_page& pg = a.pages.at(r.page);
+  ASSERT_FALSE(pg.pixels.empty());
   std::set<pixel> his, seen;
   for (int y = 0; y < r.h; ++y)
-    for (int x = 0; x < r.w; ++x) his.insert(pg.pixels[static_cast<size_t>(r.y + y) * pg.w + r.x + x]);
+    for (int x = 0; x < r.w; ++x)
+      if (const pixel p = pg.pixels[(r.y + y) * pg.w + r.x + x]; p >> 24) his.insert(p);
   for (int y = 8; y < 24; ++y)
     for (int x = 8; x < 24; ++x)
       if (his.count(one.argb[y * 32 + x])) seen.insert(one.argb[y * 32 + x]);

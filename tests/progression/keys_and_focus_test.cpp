@@ -152,6 +152,20 @@ TEST(focus, leaving_a_level_up_keeps_the_offer_and_leaving_home_only_quiets_the_
   EXPECT_EQ(b.platform.audio.group_gain(audio_group::music), 0);
 }
 
+TEST(menu_keys, escape_cancels_the_text_dialog_first_and_then_leaves_the_screen) {
+  battle b;
+  b->room_goto("rm_menu_settings");
+  b.run(2);
+  ASSERT_EQ(b->room(), "rm_menu_settings");
+  b->text_input.request("Enter bonus code.", "");  // as the code button asks
+  b->frame({key("Escape")});
+  EXPECT_FALSE(b->text_input.active());
+  b.run(2);
+  EXPECT_EQ(b->room(), "rm_menu_settings");  // the key went to the dialog alone
+  press(b, "Escape");
+  EXPECT_EQ(b->room(), "rm_menu_home");
+}
+
 TEST(house_ad, escape_closes_it_only_when_a_tap_would) {
   testing::temp_dir dir;
   headless_platform platform;
