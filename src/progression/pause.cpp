@@ -56,6 +56,11 @@ void btn_pause::on_tap() {
   else h->game_paused = 0;
 }
 
+void pause_for_background(game& g) {
+  hud* h = battle_hud(g);
+  if (h && !truthy(h->game_paused) && !truthy(h->game_over)) open_pause_menu(g);
+}
+
 void btn_pause::on_draw_late(canvas& c) {
   if (battle_over(g)) return;
   draw_face(c);

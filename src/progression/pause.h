@@ -63,4 +63,9 @@ class card_show_pause : public pause_menu_item {
 // Pauses the battle and puts up the menu.
 void open_pause_menu(game& g);
 
+// The game went to the background (a hidden page): a running battle pauses as the pause
+// button pauses it, so the player comes back to the pause menu. A battle already paused or
+// over, and every other screen, stay as they are.
+void pause_for_background(game& g);
+
 }  // namespace tamsovar
