@@ -188,13 +188,16 @@ struct session {
     web_page_poll(g, pending);
 #endif
     const int steps = clock.advance(seconds);
+    const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i)
       if (!step_once(i == steps - 1)) return false;
+#ifdef __EMSCRIPTEN__
+    web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+#else
+    (void)started;
+#endif
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
-#endif
-#ifdef __EMSCRIPTEN__
-    web_page_after_tick(g, steps);
 #endif
     return true;
   }

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef TAMSOVAR_NO_PNG
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -253,6 +255,11 @@ void sdl_platform::present(const canvas& c) {
 }
 
 bool sdl_platform::save_png(const std::string& path, std::string& error) {
+#ifdef TAMSOVAR_NO_PNG
+  (void)path;
+  error = "this build writes no PNG shots";
+  return false;
+#else
   auto* r = p_->renderer;
   SDL_SetRenderTarget(r, p_->target);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(room_width), static_cast<int>(room_height), 32,
@@ -263,6 +270,7 @@ bool sdl_platform::save_png(const std::string& path, std::string& error) {
   if (s) SDL_FreeSurface(s);
   SDL_SetRenderTarget(r, nullptr);
   return ok;
+#endif
 }
 
 int sdl_platform::last_draw_calls() const { return p_->draw_calls; }
