@@ -3,32 +3,18 @@
 // and as a desktop (mouse). Screenshots go to SHOTS (default build/web-shots).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumArgs, desktop, phone, serve } from '../support.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.WEB_BUILD || path.join(root, 'build/web');
 const shots = process.env.SHOTS || path.join(root, 'build/web-shots');
 mkdirSync(shots, { recursive: true });
 
-export const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                             '--autoplay-policy=user-gesture-required'];
-export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false };
-
 let server, url, browser;
-
-// Serves the build on a free port of localhost; resolves with its URL.
-export function serve(folder) {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(root, 'web/serve.py'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    child.stdout.once('data', (d) => resolve({ child, url: String(d).trim() }));
-    child.once('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-}
 
 before(async () => {
   ({ child: server, url } = await serve(site));
