@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "content_check.h"
 #include "platform/dump.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "platform/house_ads.h"
 #include "platform/main_loop.h"
 #include "platform/step_clock.h"
+#include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
 
@@ -44,7 +46,7 @@ const char* usage_text =
     "  --dump FILE         at exit, write the state as JSON\n"
     "  --shot FILE         write the last frame as a PNG (works without a display)\n"
     "  --ads MODE          none | house | instant (default house)\n"
-    "  --check-data        load and check every asset, then exit\n"
+    "  --check-data        load and check every asset and every name asked for, then exit\n"
     "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n";
 
 struct options {
@@ -203,6 +205,24 @@ struct session {
   }
 };
 
+// --check-data: the files parsed (their faults are printed already); then every name the
+// tables and a short scripted run ask for. Returns the exit status.
+int check_data(const asset_store& assets, const std::filesystem::path& assets_dir, size_t load_faults) {
+  const auto missing = check_content(assets, assets_dir.parent_path());
+  for (const content_fault& f : missing) {
+    if (f.where.empty()) std::fprintf(stderr, "%s\n", f.message.c_str());
+    else std::fprintf(stderr, "%s: %s\n", f.where.c_str(), f.message.c_str());
+  }
+  const size_t faults = load_faults + missing.size();
+  if (faults > 0) {
+    std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults, assets_dir.string().c_str());
+    return 1;
+  }
+  std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s); every name the tables and the rooms ask for exists\n",
+              assets.sprites.size(), assets.clips.size(), assets.pages.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,20 +236,14 @@ int main(int argc, char** argv) {
   asset_store assets;
   std::vector<asset_error> faults;
   const auto assets_dir = find_assets_dir(argv[0]);
+  // Pixels only where something is drawn.
+  assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults)
     std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
-  if (opt.check_data) {
-    if (!faults.empty()) {
-      std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults.size(), assets_dir.string().c_str());
-      return 1;
-    }
-    std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s)\n", assets.sprites.size(),
-                assets.clips.size(), assets.pages.size());
-    return 0;
-  }
+  if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
-    if (!export_wavs(opt.export_audio, assets.clips, err)) {
+    if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
       std::fprintf(stderr, "tamsovar: %s\n", err.c_str());
       return 1;
     }
@@ -266,6 +280,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -280,6 +295,7 @@ int main(int argc, char** argv) {
     sdl = std::make_unique<sdl_platform>();
     sdl_platform::options so;
     so.visible = want_window;
+    so.settings_dir = save_dir;  // the window's own small file, beside the save
     if (!sdl->open(assets, so, err)) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
@@ -290,12 +306,15 @@ int main(int argc, char** argv) {
   // game's questions about what is playing still get sensible answers.
   sdl_audio desktop_audio;
   if (want_window) {
-    if (desktop_audio.open(err)) services.audio = &desktop_audio;
-    else std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    if (desktop_audio.open(err)) {
+      services.audio = &desktop_audio;
+      desktop_audio.load_later(std::move(assets.scores));  // rendered between frames, the title's first
+    } else {
+      std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
+    }
   }
 #endif
 
-  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   game g(assets, services, save_dir);
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -5,6 +5,7 @@
 #include "home/home_rooms.h"
 #include "platform/game.h"
 #include "progression/battle_menu.h"
+#include "progression/pause.h"
 #include "run/player.h"
 #include "state/game_start.h"
 
@@ -23,6 +24,7 @@ void install_game(game& g) {
   });
 
   g.on_game_start = game_start;
+  g.on_focus_change = focus_changed;
 }
 
 }  // namespace tamsovar

@@ -83,6 +83,10 @@ void btn_home_menu::on_tap() {
   g.room_goto(std::string(home_destination(store, rating_runs_menu)));
 }
 
+void btn_home_menu::on_key_down(std::string_view key) {
+  if (key == "Escape") on_tap();
+}
+
 void nav_button::on_create() {
   button::on_create();
   for (const nav_row& r : nav_rows)

@@ -32,6 +32,7 @@ class btn_home_menu : public button {
  public:
   void on_create() override;
   void on_tap() override;
+  void on_key_down(std::string_view key) override;  // Escape: the way back, as a tap
 };
 
 // Where a Home button leads: the rating screen once per start of the game when the run

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "platform/synth/load_audio.h"
@@ -55,6 +58,7 @@ const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 1
 struct frame_painter {
   int w, h;
   std::vector<pixel>& px;
+  bool on() const { return !px.empty(); }  // false where pixels are not kept: nothing to paint
   void put(int x, int y, pixel c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[y * w + x] = c;
   }
@@ -66,7 +70,12 @@ struct frame_painter {
 class sprite_parser {
  public:
   sprite_parser(asset_store& store, const std::string& file, std::vector<asset_error>& errors)
-      : store_(store), file_(file), errors_(errors) {}
+      : store_(store), file_(file), errors_(errors) {
+    for (const auto& [key, c] : store.palette) {
+      keys_[static_cast<unsigned char>(key)] = true;
+      colours_[static_cast<unsigned char>(key)] = c;
+    }
+  }
 
   void run(std::string_view text) {
     int line_no = 0;
@@ -101,12 +110,11 @@ class sprite_parser {
       out = 0;
       return true;
     }
-    auto it = store_.palette.find(w[0]);
-    if (it == store_.palette.end()) {
+    if (!keys_[static_cast<unsigned char>(w[0])]) {
       fail(std::string("colour key '") + w[0] + "' is not in the palette");
       return false;
     }
-    out = it->second;
+    out = colours_[static_cast<unsigned char>(w[0])];
     return true;
   }
 
@@ -139,11 +147,14 @@ class sprite_parser {
     return true;
   }
 
-  frame_painter painter() { return {cur_->w, cur_->h, cur_->frames.back()}; }
+  frame_painter painter() {
+    auto& px = cur_->frames.back();
+    return {px.empty() ? 0 : cur_->w, px.empty() ? 0 : cur_->h, px};
+  }
 
   bool is_row(std::string_view line) {
     for (char c : line)
-      if (c != '.' && !store_.palette.count(c)) return false;
+      if (c != '.' && !keys_[static_cast<unsigned char>(c)]) return false;
     return !line.empty();
   }
 
@@ -156,10 +167,11 @@ class sprite_parser {
       auto p = painter();
       if (static_cast<int>(w[0].size()) > cur_->w - row_x_)
         fail("pixel row is wider than the sprite");
-      for (size_t i = 0; i < w[0].size(); ++i) {
-        if (w[0][i] == '.') continue;
-        p.put(row_x_ + static_cast<int>(i), row_y_, store_.palette.at(w[0][i]));
-      }
+      if (p.on())
+        for (size_t i = 0; i < w[0].size(); ++i) {
+          if (w[0][i] == '.') continue;
+          p.put(row_x_ + static_cast<int>(i), row_y_, colours_[static_cast<unsigned char>(w[0][i])]);
+        }
       ++row_y_;
       return;
     }
@@ -202,7 +214,7 @@ class sprite_parser {
       cur_->scale = n[0];
     } else if (cmd == "frame") {
       if (cur_->w <= 0) return fail("'frame' before 'size'");
-      cur_->frames.emplace_back(static_cast<size_t>(cur_->w * cur_->h), 0);
+      cur_->frames.emplace_back(store_.keep_pixels ? static_cast<size_t>(cur_->w * cur_->h) : 0, 0);
       row_x_ = row_y_ = 0;
     } else if (cmd == "end") {
       finish();
@@ -217,11 +229,13 @@ class sprite_parser {
       if (nums(w, 2, n)) row_x_ = static_cast<int>(n[0]), row_y_ = static_cast<int>(n[1]);
     } else if (cmd == "mirror") {
       auto p = painter();
-      for (int y = 0; y < p.h; ++y) std::reverse(p.px.begin() + y * p.w, p.px.begin() + (y + 1) * p.w);
+      if (p.on())
+        for (int y = 0; y < p.h; ++y) std::reverse(p.px.begin() + y * p.w, p.px.begin() + (y + 1) * p.w);
     } else if (cmd == "outline") {
       pixel c;
       if (w.size() != 2 || !colour(w[1], c)) return fail("'outline' needs a colour");
       auto p = painter();
+      if (!p.on()) return;
       std::vector<pixel> copy = p.px;
       for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
@@ -248,32 +262,34 @@ class sprite_parser {
       return nums(w, count, n) && colour(w[count + 1], out);
     };
     if (cmd == "rect") {
-      if (!last_colour(4, c)) return;
+      if (!last_colour(4, c) || !p.on()) return;
       for (int y = 0; y < static_cast<int>(n[3]); ++y)
         for (int x = 0; x < static_cast<int>(n[2]); ++x) p.put(static_cast<int>(n[0]) + x, static_cast<int>(n[1]) + y, c);
     } else if (cmd == "vgrad" || cmd == "hgrad") {
       if (w.size() != 7) return fail("'" + std::string(cmd) + "' needs 4 numbers and 2 colours");
-      if (!nums(w, 4, n) || !colour(w[5], c) || !colour(w[6], c2)) return;
+      if (!nums(w, 4, n) || !colour(w[5], c) || !colour(w[6], c2) || !p.on()) return;
+      const bool vertical = cmd == "vgrad";
       const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
       const int ww = static_cast<int>(n[2]), hh = static_cast<int>(n[3]);
       for (int y = 0; y < hh; ++y)
         for (int x = 0; x < ww; ++x) {
-          const double t = cmd == "vgrad" ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
+          const double t = vertical ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
                                           : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
           const int gx = x0 + x, gy = y0 + y;
           const double threshold = (bayer[((gy % 4) + 4) % 4][((gx % 4) + 4) % 4] + 0.5) / 16.0;
           p.put(gx, gy, t > threshold ? c2 : c);
         }
     } else if (cmd == "disc" || cmd == "ring") {
-      if (!last_colour(3, c)) return;
+      if (!last_colour(3, c) || !p.on()) return;
       const double cx = n[0], cy = n[1], r = n[2];
+      const bool filled = cmd == "disc";
       for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
         for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
           const double d = std::hypot(x + 0.5 - cx - 0.5, y + 0.5 - cy - 0.5);
-          if (cmd == "disc" ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
+          if (filled ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
         }
     } else if (cmd == "ellipse") {
-      if (!last_colour(4, c)) return;
+      if (!last_colour(4, c) || !p.on()) return;
       const double cx = n[0], cy = n[1], rx = std::max(0.5, n[2]), ry = std::max(0.5, n[3]);
       for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
         for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
@@ -281,7 +297,7 @@ class sprite_parser {
           if (dx * dx + dy * dy <= 1.0) p.put(x, y, c);
         }
     } else if (cmd == "line") {
-      if (!last_colour(4, c)) return;
+      if (!last_colour(4, c) || !p.on()) return;
       int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
       const int x1 = static_cast<int>(n[2]), y1 = static_cast<int>(n[3]);
       const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -295,7 +311,7 @@ class sprite_parser {
         if (e2 <= dx) err += dx, y0 += sy;
       }
     } else if (cmd == "tri") {
-      if (!last_colour(6, c)) return;
+      if (!last_colour(6, c) || !p.on()) return;
       const double minx = std::min({n[0], n[2], n[4]}), maxx = std::max({n[0], n[2], n[4]});
       const double miny = std::min({n[1], n[3], n[5]}), maxy = std::max({n[1], n[3], n[5]});
       auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
@@ -327,6 +343,8 @@ class sprite_parser {
       cur_->bbox_r = cur_->w;
       cur_->bbox_b = cur_->h;
     }
+    if (!store_.keep_pixels)
+      for (auto& fr : cur_->frames) std::vector<pixel>().swap(fr);
     if (store_.find(cur_->name)) fail("sprite '" + cur_->name + "' is defined twice");
     else if (!cur_bad_) store_.add_sprite(std::move(cur_));
     cur_.reset();
@@ -341,6 +359,8 @@ class sprite_parser {
   bool bbox_set_ = false;
   int line_ = 0;
   int row_x_ = 0, row_y_ = 0;
+  bool keys_[256] = {};  // the palette by key, for the rows' every pixel
+  pixel colours_[256] = {};
 };
 
 }  // namespace
@@ -360,8 +380,14 @@ const sprite_asset* asset_store::find(std::string_view name) const {
 
 const sprite_asset* asset_store::sprite(std::string_view name) const {
   if (auto* s = find(name)) return s;
-  if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.emplace_back(name);
+  std::lock_guard lock(*missing_lock_);
+  if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) missing_.emplace_back(name);
   return nullptr;
+}
+
+std::vector<std::string> asset_store::missing() const {
+  std::lock_guard lock(*missing_lock_);
+  return missing_;
 }
 
 const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
@@ -370,17 +396,26 @@ const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
   return sprites.back().get();
 }
 
+// The sprites' frames are thousands of small blocks: once freed, hand the pages they sat on
+// back to the system rather than keeping them for allocations that will not come.
+static void give_back_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // Shelf packing into 2048-wide pages: sprite frames at art resolution, then a glyph cell per
 // character and font (the desktop backend rasterises the font into them), then white.
 void asset_store::build_atlas() {
   constexpr int page_w = 2048, page_h = 4096, pad = 1;
+  // First every region, then pages of just the height they use, then the pixels.
   pages.clear();
-  pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+  pages.push_back({page_w, page_h, {}});
   int sx = 0, sy = 0, shelf_h = 0;
   auto place = [&](int w, int h) {
     if (sx + w + pad > page_w) sx = 0, sy += shelf_h + pad, shelf_h = 0;
     if (sy + h + pad > page_h) {
-      pages.push_back({page_w, page_h, std::vector<pixel>(static_cast<size_t>(page_w) * page_h, 0)});
+      pages.push_back({page_w, page_h, {}});
       sx = sy = shelf_h = 0;
     }
     atlas_region r{static_cast<int>(pages.size()) - 1, sx, sy, w, h};
@@ -389,7 +424,6 @@ void asset_store::build_atlas() {
     return r;
   };
   white = place(2, 2);
-  for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
   for (int f = 0; f < static_cast<int>(font_id::count); ++f) {
     const auto& face = faces[f];
     glyphs[f].font = static_cast<font_id>(f);
@@ -405,20 +439,34 @@ void asset_store::build_atlas() {
   std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->h > b->h; });
   for (auto* s : order) {
     s->regions.clear();
-    for (auto& fr : s->frames) {
-      atlas_region r = place(s->w, s->h);
-      auto& pg = pages[r.page];
-      for (int y = 0; y < s->h; ++y)
-        std::copy(fr.begin() + y * s->w, fr.begin() + (y + 1) * s->w, pg.pixels.begin() + (r.y + y) * pg.w + r.x);
-      s->regions.push_back(r);
-    }
+    for (size_t k = 0; k < s->frames.size(); ++k) s->regions.push_back(place(s->w, s->h));
   }
   // Trim the last page to what it uses.
-  auto& last = pages.back();
-  const int used = std::min(page_h, sy + shelf_h + pad);
-  last.h = std::max(used, 1);
-  last.pixels.resize(static_cast<size_t>(last.w) * last.h);
+  pages.back().h = std::max(1, std::min(page_h, sy + shelf_h + pad));
+
+  if (keep_pixels) {
+    for (auto& pg : pages) pg.pixels.assign(static_cast<size_t>(pg.w) * pg.h, 0);
+    for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
+  }
+  for (auto* s : order) {
+    for (size_t k = 0; k < s->frames.size(); ++k) {
+      auto& fr = s->frames[k];
+      const atlas_region& r = s->regions[k];
+      auto& pg = pages[r.page];
+      if (keep_pixels && fr.size() == static_cast<size_t>(s->w) * s->h)
+        for (int y = 0; y < s->h; ++y)
+          std::copy(fr.begin() + y * s->w, fr.begin() + (y + 1) * s->w, pg.pixels.begin() + (r.y + y) * pg.w + r.x);
+      std::vector<pixel>().swap(fr);  // the atlas holds it now
+    }
+  }
+  give_back_freed_memory();
 }
+
+void asset_store::release_pixels() {
+  for (auto& pg : pages) std::vector<pixel>().swap(pg.pixels);
+  give_back_freed_memory();
+}
+
 
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors) {
@@ -468,16 +516,28 @@ void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vec
 void load_assets(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
   load_sprites(store, dir, errors);
   store.build_atlas();
-  store.clips = load_audio(dir, errors);
+  store.scores = load_scores(dir, errors);
+  store.clips = clip_headers(store.scores);
 }
 
 std::filesystem::path find_assets_dir(const char* argv0) {
   namespace fs = std::filesystem;
   if (const char* env = std::getenv("TAMSOVAR_ASSETS"); env && *env) return env;
   std::error_code ec;
-  if (argv0) {
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
+  // The program's own folder: where the system says it runs from (a program started through
+  // PATH has no folder in its name), else its name as given.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) {
+    ec.clear();
+    exe = argv0 ? fs::weakly_canonical(fs::path(argv0), ec) : fs::path();
+  }
+  const fs::path bin = exe.parent_path();
+  if (!bin.empty()) {
+    // installed: PREFIX/bin/tamsovar beside PREFIX/share/tamsovar
+    if (const fs::path shared = bin.parent_path() / "share" / "tamsovar"; fs::exists(shared / "palette.txt", ec))
+      return shared;
+    // a build folder inside the checkout, or a copy with assets/ beside it
+    for (fs::path p = bin; !p.empty(); p = p.parent_path()) {
       if (fs::exists(p / "assets" / "palette.txt", ec)) return p / "assets";
       if (p == p.parent_path()) break;
     }

@@ -1,11 +1,12 @@
 // Content loaded at start: the palette, every sprite (pixels, origin, collision box,
-// animation speed) and the rendered sound clips. The core loads it so sizes are known
+// animation speed) and the sound clips' scores and lengths. The core loads it so sizes are known
 // headless; only the SDL backend turns it into textures and sound buffers.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include "platform/asset_error.h"
 #include "platform/audio.h"
+#include "platform/synth/score.h"
 
 namespace tamsovar {
 
@@ -69,22 +71,33 @@ class asset_store {
   std::vector<pixel> palette_colors;
   std::unordered_map<char, pixel> palette;
   std::vector<std::unique_ptr<sprite_asset>> sprites;
-  std::vector<audio_clip> clips;
+  std::vector<audio_clip> clips;      // names and lengths; samples only once rendered
+  std::vector<synth::score> scores;   // what the clips are rendered from
   std::vector<atlas_page> pages;
   glyph_block glyphs[static_cast<int>(font_id::count)];
   atlas_region white;  // a 2 x 2 block of white, for untextured shapes
 
-  // nullptr when there is no such sprite; the name is then remembered in `missing`, so a
-  // test can prove every sprite the code asks for exists.
+  // nullptr when there is no such sprite; the name is then remembered, so a test can prove
+  // every sprite the code asks for exists. Games on several threads may share one store.
   const sprite_asset* sprite(std::string_view name) const;
-  mutable std::vector<std::string> missing;
+  std::vector<std::string> missing() const;
   const sprite_asset* find(std::string_view name) const;  // asks without remembering
 
   const sprite_asset* add_sprite(std::unique_ptr<sprite_asset> s);
+  // Packs every frame into the atlas pages; the pages then hold the pixels and the sprites'
+  // own frames keep only their count.
   void build_atlas();
+  // Frees the pages' pixels (once they are on the GPU); sizes and regions stay.
+  void release_pixels();
+
+  // False where nothing is drawn (silent, windowless runs): sprites and the atlas are laid out
+  // with every size and region, but no pixel is kept.
+  bool keep_pixels = true;
 
  private:
   std::unordered_map<std::string, const sprite_asset*> by_name_;
+  std::unique_ptr<std::mutex> missing_lock_ = std::make_unique<std::mutex>();  // keeps the store movable
+  mutable std::vector<std::string> missing_;
 };
 
 // Loads assets_dir/palette.txt and every assets_dir/sprites/*.spr. Faults go to errors with
@@ -95,12 +108,14 @@ void load_sprites(asset_store& store, const std::filesystem::path& assets_dir,
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors);
 
-// Everything: palette, sprites, atlas and sound clips.
+// Everything: palette, sprites, atlas, and the sound scores with their clips' lengths. The
+// clips' samples are rendered only where sound is played (render_clips, clip_loader).
 void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
                  std::vector<asset_error>& errors);
 
-// Where the content lives: $TAMSOVAR_ASSETS, then assets/ beside or above the program,
-// then the source tree the program was built from.
+// Where the content lives: $TAMSOVAR_ASSETS, then ../share/tamsovar from the program's
+// folder (as installed), then assets/ beside or above the program, then the source tree the
+// program was built from.
 std::filesystem::path find_assets_dir(const char* argv0);
 
 }  // namespace tamsovar

@@ -17,7 +17,12 @@ struct audio_clip {
   audio_group group = audio_group::effects;
   bool loop = false;  // tracks that loop join their end to their start without a step
   int rate = 44100;
-  std::vector<int16_t> samples;
+  int64_t length = 0;  // samples; known from the score before (or without) rendering them
+  std::vector<int16_t> samples;  // empty until rendered
+  double seconds() const {
+    const auto n = length > 0 ? length : static_cast<int64_t>(samples.size());
+    return rate > 0 ? static_cast<double>(n) / rate : 0;
+  }
 };
 
 class audio_service {

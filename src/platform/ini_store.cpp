@@ -153,10 +153,10 @@ bool ini_store::close() {
   if (!write) return true;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  return write_file_atomically(dir_ / filename_, text());
+  return write_file_atomically(dir_ / filename_, text(), sync);
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view text) {
+bool write_file_atomically(const std::filesystem::path& path, std::string_view text, bool sync) {
   const std::string tmp = path.string() + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -171,13 +171,14 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view t
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && sync && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok && std::rename(tmp.c_str(), path.string().c_str()) != 0) ok = false;
   if (!ok) {
     std::remove(tmp.c_str());
     return false;
   }
+  if (!sync) return true;
   // make the rename itself durable
   const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
   if (dir >= 0) {

@@ -32,6 +32,9 @@ class ini_store {
   // Commits what was written; false if the file could not be written (the old one stays).
   bool close();
   bool is_open() const { return open_; }
+  // Whether close() waits for the disk (fsync) before the rename. Off only where a power cut
+  // may lose the file: the balance lab's thousands of throwaway careers.
+  bool sync = true;
 
   // The file's text as close() would write it.
   std::string text() const;
@@ -56,7 +59,8 @@ class ini_store {
   bool dirty_ = false;
 };
 
-// Writes text to path atomically; false (and the old file untouched) on any failure.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view text);
+// Writes text to path atomically; false (and the old file untouched) on any failure. With
+// sync false the file is renamed into place without waiting for the disk.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view text, bool sync = true);
 
 }  // namespace tamsovar

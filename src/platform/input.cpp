@@ -36,6 +36,8 @@ bool parse_input_script(std::istream& in, input_script& out, std::string& error)
       e.ok = status == "ok";
       std::getline(ls, e.text);
       while (!e.text.empty() && e.text.front() == ' ') e.text.erase(0, 1);
+    } else if (what == "focus_lost" || what == "focus_gained") {
+      e.kind = what == "focus_lost" ? input_event::type::focus_lost : input_event::type::focus_gained;
     } else if (what == "type") {
       e.kind = input_event::type::text_typed;
       std::getline(ls, e.text);
@@ -59,6 +61,8 @@ void write_input_event(std::ostream& out, uint64_t frame, const input_event& e) 
     case t::key_up: out << "key_up " << e.key; break;
     case t::text_typed: out << "type " << e.text; break;
     case t::text_reply: out << "text " << (e.ok ? "ok" : "cancel") << (e.text.empty() ? "" : " ") << e.text; break;
+    case t::focus_lost: out << "focus_lost"; break;
+    case t::focus_gained: out << "focus_gained"; break;
   }
   out << '\n';
 }

@@ -11,7 +11,10 @@
 namespace tamsovar {
 
 struct input_event {
-  enum class type { down, up, move, key_down, key_up, text_typed, text_reply } kind = type::down;
+  // focus_lost / focus_gained: the player left the game (another window took the focus, the
+  // window was minimised, the page was hidden) or came back to it.
+  enum class type { down, up, move, key_down, key_up, text_typed, text_reply, focus_lost, focus_gained } kind =
+      type::down;
   double x = 0, y = 0;
   std::string key;   // key_down / key_up: the key's name ("G", "Escape", "Backspace", "Return")
   bool ok = false;   // text_reply
@@ -20,7 +23,7 @@ struct input_event {
 
 // An input file: one event per line, "FRAME EVENT ARGS"; '#' starts a comment.
 //   5 down 240 400 | 6 up 240 400 | 7 move 250 410 | 400 key_down G | 460 key_up G
-//   900 text ok mossel | 950 text cancel
+//   900 text ok mossel | 950 text cancel | 1000 focus_lost | 1200 focus_gained
 struct input_script {
   std::map<uint64_t, std::vector<input_event>> by_frame;
 };

@@ -30,6 +30,8 @@ class ads_extension {
   // A shown advertisement covers the game and takes the taps until it is closed.
   virtual bool covering() const { return false; }
   virtual void press(double x, double y) { (void)x, (void)y; }
+  // The back key (Escape): closes the advertisement as a tap would.
+  virtual void dismiss() {}
   virtual void draw(canvas& c) const { (void)c; }
 };
 

@@ -9,6 +9,7 @@
 #include "home/card_face.h"
 #include "run/format.h"
 #include "run/hud.h"
+#include "run/sound_settings.h"
 #include "state/store.h"
 
 namespace tamsovar {
@@ -56,9 +57,17 @@ void btn_pause::on_tap() {
   else h->game_paused = 0;
 }
 
-void pause_for_background(game& g) {
+void btn_pause::on_key_down(std::string_view key) {
+  if (key != "Escape" && key != "P") return;
   hud* h = battle_hud(g);
-  if (h && !truthy(h->game_paused) && !truthy(h->game_over)) open_pause_menu(g);
+  if (!h || truthy(h->game_over)) return;
+  if (!truthy(h->game_paused)) {
+    g.audio.play("sfx_click");
+    open_pause_menu(g);
+  } else if (g.instances.exists<btn_resume>()) {
+    g.audio.play("sfx_click");
+    h->game_paused = 0;
+  }
 }
 
 void btn_pause::on_draw_late(canvas& c) {
@@ -158,6 +167,17 @@ void open_pause_menu(game& g) {
   put<btn_autoevent>(g, right_x, 346);
   for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 404 + 35 * slot);
   for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 538)->my_slot = slot;
+}
+
+void focus_changed(game& g, bool focused) {
+  if (focused) {
+    apply_sound_settings(g.audio, g.store);
+    return;
+  }
+  g.audio.set_group_gain(audio_group::music, 0, sound_settings_fade_ms);
+  g.audio.set_group_gain(audio_group::effects, 0, sound_settings_fade_ms);
+  hud* h = battle_hud(g);
+  if (h && !truthy(h->game_paused) && !truthy(h->game_over)) open_pause_menu(g);
 }
 
 }  // namespace tamsovar

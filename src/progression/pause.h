@@ -16,6 +16,9 @@ class btn_pause : public button {
  public:
   void on_create() override;
   void on_tap() override;
+  // Escape and P open the pause menu and close it again; a level-up or an event, which wait
+  // for a choice, and a finished run ignore them.
+  void on_key_down(std::string_view key) override;
   bool lit() const override;
   void on_draw(canvas&) override {}
   void on_draw_late(canvas& c) override;
@@ -63,9 +66,10 @@ class card_show_pause : public pause_menu_item {
 // Pauses the battle and puts up the menu.
 void open_pause_menu(game& g);
 
-// The game went to the background (a hidden page): a running battle pauses as the pause
-// button pauses it, so the player comes back to the pause menu. A battle already paused or
-// over, and every other screen, stay as they are.
-void pause_for_background(game& g);
+// The player left the game (another window, minimised, a hidden page) or came back. Leaving
+// pauses a running battle as the pause button does, so he returns to the pause menu, and
+// quiets both audio groups; coming back restores them from the sound settings. Nothing is
+// saved either way.
+void focus_changed(game& g, bool focused);
 
 }  // namespace tamsovar

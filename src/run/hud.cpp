@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "battlefield/areas.h"
 #include "battlefield/chests.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/drops.h"
@@ -29,33 +30,6 @@ namespace {
 constexpr double card_inheritance = 2, card_heartpiece = 3, card_mineshaft = 4, card_orb = 5,
                  card_evilcreed = 10, card_mastery = 11;
 
-struct area_look {
-  const char* name;
-  int clouds_base, clouds_spread;  // clouds: base + a count below spread (no clouds: 0, 0)
-  int birds;                       // birds: a count below this (none: 0)
-  const char* track;
-};
-
-// The cycle a run walks through, ten stages each.
-constexpr std::array<area_look, 10> areas{{
-    {"Mystic Meadows", 14, 5, 10, "bgm_meadows"},
-    {"Sunset Meadows", 10, 5, 7, "bgm_meadows"},
-    {"Whisper Woods", 16, 5, 4, "bgm_darknight"},
-    {"Grim Graveyard", 15, 5, 0, "bgm_darknight"},
-    {"Deadly Dungeon", 0, 0, 0, "bgm_castle"},
-    {"Cursed Courtyard", 13, 5, 7, "bgm_castle"},
-    {"Ice Cavern", 0, 0, 0, "bgm_cavern"},
-    {"Snowy Peak", 21, 5, 22, "bgm_icedungeon"},
-    {"Deaths Hollow", 0, 0, 0, "bgm_cavern"},
-    {"Dark Lair", 0, 0, 0, "bgm_castle"},
-}};
-
-const area_look* find_area(const std::string& name) {
-  for (auto& a : areas)
-    if (name == a.name) return &a;
-  return nullptr;
-}
-
 // A button that stands on a panel drawn in the late pass, so it draws there too.
 template <class B>
 class panel_button : public B {
@@ -69,8 +43,8 @@ class panel_button : public B {
 std::string next_area(const std::string& area) { return std::string(next_area_name(area)); }
 
 const char* area_track(const std::string& area) {
-  const area_look* a = find_area(area);
-  return a ? a->track : areas[0].track;
+  const area_row* a = area_named(area);
+  return a ? a->track : area_rows()[0].track;
 }
 
 double run_payout(const store_record& s) {
@@ -93,7 +67,7 @@ void hud::on_create() {
   alarm[0] = 240;  // the next tutorial lesson
   // A name no area has (a damaged save) becomes the area the stage number belongs to, so
   // the scenery, the music and the wave agree.
-  if (!find_area(store.current_area)) store.current_area = std::string(area_of_stage(store.current_stage));
+  if (!area_named(store.current_area)) store.current_area = std::string(area_of_stage(store.current_stage));
   set_area();
   // The banner's name is drawn in large type, left of centre by half its width.
   banner_gap = static_cast<double>(store.current_area.size()) * font_info(font_id::large).cell_w / 2;
@@ -104,7 +78,7 @@ void hud::on_create() {
   }
   g.create<waveGen>(x, y);
   g.create<stage_fade>(0, 0);
-  if (const area_look* a = find_area(store.current_area)) {
+  if (const area_row* a = area_named(store.current_area)) {
     const int clouds = a->clouds_spread > 0 ? a->clouds_base + g.rng.below(a->clouds_spread) : 0;
     for (int i = 0; i < clouds; ++i) {
       const double cx = g.random(2400);

@@ -16,9 +16,9 @@ namespace tamsovar {
 
 namespace {
 
-constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a, orange = 0xf6a63f,
-                 red = 0xc23a33, green = 0x8fcf5a, purple = 0x7b4fa4, lavender = 0x8a72b8, blue = 0x2f6db0,
-                 sky = 0x5fb0e8, teal = 0x2b8a85, leaf = 0x4f9a3f;
+constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a,
+                 orange = 0xf6a63f, red = 0xc23a33, green = 0x8fcf5a, purple = 0x7b4fa4,
+                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8, leaf = 0x4f9a3f;
 constexpr double rage_card = 7;
 constexpr double sky_bottom = ground_line;
 
@@ -54,19 +54,8 @@ void icon(canvas& c, const game& g, std::string_view name, double x, double y, d
 }
 
 void area_tint(canvas& c, const store_record& s) {
-  struct tint {
-    std::string_view area;
-    colour top, bottom;
-    double alpha;
-  };
-  static const tint tints[] = {
-      {"Sunset Meadows", orange, yellow, 0.25},
-      {"Whisper Woods", purple, blue, 0.15},
-      {"Grim Graveyard", purple, blue, 0.05},
-      {"Ice Cavern", teal, blue, 0.20},
-  };
-  for (const auto& t : tints)
-    if (t.area == s.current_area) c.gradient(0, 0, room_width, sky_bottom, t.top, t.bottom, t.alpha);
+  if (const area_row* a = area_named(s.current_area); a && a->tint_alpha > 0)
+    c.gradient(0, 0, room_width, sky_bottom, a->tint_top, a->tint_bottom, a->tint_alpha);
   if (near(s.bloodmoon, 1)) c.gradient(0, 0, room_width, sky_bottom, orange, red, 0.35);
 }
 

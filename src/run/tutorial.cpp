@@ -15,7 +15,7 @@ const std::string_view lessons[lesson_count] = {
     "Use items from the Items tab and\nsummon guardians when you can.",
     "Watch your health! Too much\ndamage and your run is over.",
     "The button at the top left\nraises the game speed.",
-    "Need help? The Guidebook waits\nfor you in Settings.",
+    "Need help? The Guidebook waits\nfor you on the home screen.",
     "Good luck, Knight! Stay sharp:\na boss is coming!",
 };
 }  // namespace

@@ -49,6 +49,22 @@ TEST(audio_assets, every_named_sound_loads_without_a_fault) {
   }
 }
 
+TEST(audio_assets, every_clip_length_is_known_from_its_score_alone) {
+  // A silent run never renders: what plays for how long comes from these.
+  const loaded& a = assets();
+  const std::vector<audio_clip> headers = clip_headers(a.scores);
+  ASSERT_EQ(headers.size(), a.clips.size());
+  for (size_t i = 0; i < headers.size(); ++i) {
+    SCOPED_TRACE(a.clips[i].name);
+    EXPECT_EQ(headers[i].name, a.clips[i].name);
+    EXPECT_EQ(headers[i].group, a.clips[i].group);
+    EXPECT_EQ(headers[i].loop, a.clips[i].loop);
+    EXPECT_TRUE(headers[i].samples.empty());
+    EXPECT_EQ(headers[i].length, static_cast<int64_t>(a.clips[i].samples.size()));
+    EXPECT_EQ(headers[i].seconds(), a.clips[i].seconds());
+  }
+}
+
 TEST(audio_assets, every_clip_is_audible_sanely_long_and_below_clipping) {
   for (const audio_clip& c : assets().clips) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Content loading: the shipped assets are sound, and faults are named by file and line.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/assets.h"
 #include "test_support.h"
 
@@ -20,6 +22,45 @@ TEST(content, shipped_assets_load_without_faults) {
   load_assets(a, TAMSOVAR_ASSET_DIR, errors);
   for (auto& e : errors) ADD_FAILURE() << e.file << ":" << e.line << ": " << e.message;
   EXPECT_FALSE(a.palette.empty());
+}
+
+TEST(content, a_run_that_draws_nothing_lays_out_the_same_sprites_and_atlas_without_pixels) {
+  asset_store drawn, silent;
+  silent.keep_pixels = false;
+  std::vector<asset_error> errors_drawn, errors_silent;
+  load_assets(drawn, TAMSOVAR_ASSET_DIR, errors_drawn);
+  load_assets(silent, TAMSOVAR_ASSET_DIR, errors_silent);
+  EXPECT_EQ(errors_drawn.size(), errors_silent.size());
+  ASSERT_EQ(drawn.sprites.size(), silent.sprites.size());
+  for (size_t i = 0; i < drawn.sprites.size(); ++i) {
+    const sprite_asset &a = *drawn.sprites[i], &b = *silent.sprites[i];
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(std::tie(a.w, a.h, a.bbox_l, a.bbox_t, a.bbox_r, a.bbox_b), std::tie(b.w, b.h, b.bbox_l, b.bbox_t, b.bbox_r, b.bbox_b));
+    EXPECT_EQ(std::tie(a.origin_x, a.origin_y, a.speed, a.scale), std::tie(b.origin_x, b.origin_y, b.speed, b.scale));
+    EXPECT_EQ(a.frame_count(), b.frame_count());
+    ASSERT_EQ(a.regions.size(), b.regions.size());
+    for (size_t k = 0; k < a.regions.size(); ++k)
+      EXPECT_EQ(std::tie(a.regions[k].page, a.regions[k].x, a.regions[k].y), std::tie(b.regions[k].page, b.regions[k].x, b.regions[k].y));
+    // Packed, the frames' own copies are gone either way.
+    for (const auto& fr : a.frames) EXPECT_TRUE(fr.empty());
+  }
+  ASSERT_EQ(drawn.pages.size(), silent.pages.size());
+  for (size_t p = 0; p < drawn.pages.size(); ++p) {
+    EXPECT_EQ(std::tie(drawn.pages[p].w, drawn.pages[p].h), std::tie(silent.pages[p].w, silent.pages[p].h));
+    EXPECT_EQ(drawn.pages[p].pixels.size(), static_cast<size_t>(drawn.pages[p].w) * drawn.pages[p].h);
+    EXPECT_TRUE(silent.pages[p].pixels.empty());
+  }
+  // The drawn atlas holds the sprites: the first one is not blank.
+  const sprite_asset* s = drawn.find(drawn.sprites.front()->name);
+  const atlas_region& r = s->regions[0];
+  bool any = false;
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x) any |= drawn.pages[r.page].pixels[(r.y + y) * drawn.pages[r.page].w + r.x + x] != 0;
+  EXPECT_TRUE(any);
+  drawn.release_pixels();
+  EXPECT_TRUE(drawn.pages[0].pixels.empty());
+  EXPECT_EQ(drawn.pages[0].w, silent.pages[0].w);
 }
 
 TEST(content, sprite_rows_shapes_and_boxes) {

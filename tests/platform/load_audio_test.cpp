@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/synth/synth.h"
+
 #include "test_support.h"
 
 namespace tamsovar {
@@ -34,6 +36,50 @@ TEST(load_audio, names_defined_twice_or_missing_are_faults) {
   }
   EXPECT_TRUE(twice);
   EXPECT_EQ(missing, static_cast<int>(required_clip_names().size()) - 2);
+}
+
+synth::score tune(const char* name, audio_group group, double seconds) {
+  synth::score s;
+  s.name = name;
+  s.group = group;
+  s.loop = group == audio_group::music;
+  s.length = seconds;
+  synth::instrument ins;
+  ins.name = "t";
+  s.instruments.push_back(ins);
+  for (double t = 0; t < seconds; t += 0.1) s.notes.push_back(synth::note_event{t, 0, 440.0 + 100 * t, 0.05, 1.0});
+  return s;
+}
+
+TEST(load_audio, the_loader_renders_the_title_first_then_effects_then_tracks_longest_first) {
+  std::vector<synth::score> scores = {
+      tune("bgm_short", audio_group::music, 0.2), tune("sfx_big", audio_group::effects, 0.3),
+      tune("bgm_long", audio_group::music, 0.6),  tune("sfx_click", audio_group::effects, 0.1),
+      tune("bgm_title", audio_group::music, 0.4), tune("bgm_mid", audio_group::music, 0.4)};
+  const std::vector<synth::score> kept = scores;
+  clip_loader loader(std::move(scores));
+  std::vector<std::string> order;
+  std::vector<audio_clip> got;
+  EXPECT_NE(loader.owed("bgm_long"), nullptr);
+  EXPECT_EQ(loader.owed("bgm_nothing"), nullptr);
+  int calls = 0;
+  while (!loader.done()) {
+    // A budget of nothing still does a slice, so the loader always gets on.
+    loader.run_for(std::chrono::microseconds(0), [&](audio_clip&& c) {
+      EXPECT_EQ(loader.owed(c.name), nullptr) << "no longer owed once handed over";
+      got.push_back(std::move(c));
+    });
+    ASSERT_LT(++calls, 100000);
+  }
+  EXPECT_GT(calls, static_cast<int>(kept.size()));  // in slices, not a clip at a time
+  for (const audio_clip& c : got) order.push_back(c.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"sfx_click", "bgm_title", "sfx_big", "bgm_long", "bgm_mid", "bgm_short"}));
+  EXPECT_EQ(loader.owed("bgm_long"), nullptr);
+  for (const audio_clip& c : got)
+    for (const synth::score& s : kept)
+      if (s.name == c.name) {
+        EXPECT_EQ(c.samples, synth::render(s).samples) << c.name;
+      }
 }
 
 }  // namespace

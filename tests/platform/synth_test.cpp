@@ -111,23 +111,28 @@ TEST(synth, echo_repeats_after_its_delay) {
   EXPECT_NEAR(energy(0.5, 0.6) / dry, 0.0625, 0.01);   // second, fed back at 0.5
 }
 
-TEST(synth, a_loop_is_its_song_playing_on) {
-  // A note rings across the loop's end and the echo spills over it too; the wrapped loop must
-  // equal the middle pass of the song played three times in a row, so its end runs into its
-  // start exactly as one pass runs into the next.
+// A note rings across the loop's end and the echo spills over it too.
+score looped_song(double length = 2.0) {
   score s;
   s.name = "bgm_test";
   s.group = audio_group::music;
   s.loop = true;
-  s.length = 2.0;
+  s.length = length;
   s.echo_delay = 0.15;
   s.echo_feedback = 0.4;
   s.echo_mix = 0.4;
   s.instruments.push_back(make_instrument(wave::saw, 0.005, 0.3));
   s.instruments.push_back(make_instrument(wave::noise));
   s.notes.push_back(note_event{0.1, 0, 220.0, 0.2, 1.0});
-  s.notes.push_back(note_event{1.8, 0, 330.0, 0.5, 1.0});  // held past the end
-  s.notes.push_back(note_event{0.5, 1, 20000.0, 0.1, 0.3});
+  s.notes.push_back(note_event{length - 0.2, 0, 330.0, 0.5, 1.0});  // held past the end
+  s.notes.push_back(note_event{0.5 * length / 2, 1, 20000.0, 0.1, 0.3});
+  return s;
+}
+
+TEST(synth, a_loop_is_its_song_playing_on) {
+  // The wrapped loop must equal the middle pass of the song played three times in a row, so
+  // its end runs into its start exactly as one pass runs into the next.
+  const score s = looped_song();
   std::vector<float> loop = render_mix(s);
   std::vector<float> played = render_passes(s, 3);
   ASSERT_EQ(loop.size(), static_cast<size_t>(2 * sample_rate));
@@ -136,6 +141,37 @@ TEST(synth, a_loop_is_its_song_playing_on) {
   EXPECT_LT(worst, 1e-3f);
   // The seam itself: last sample to first is an ordinary step of the sound at that moment.
   EXPECT_LT(std::fabs(loop.front() - loop.back()), 1.5f * largest_step(played, 2 * loop.size() - 441, 2 * loop.size() + 441));
+}
+
+TEST(synth, a_render_in_slices_is_the_whole_render_and_its_length_is_known_beforehand) {
+  score echoed = one_note(wave::square, 440.0, 0.1);
+  echoed.echo_delay = 0.05;
+  echoed.echo_feedback = 0.5;
+  echoed.echo_mix = 0.3;
+  score wrapped = looped_song(0.5);
+  score empty_loop = looped_song(0.0);
+  score late = one_note(wave::triangle, 300.0, 0.05);
+  late.length = 0.4;  // a one-shot longer than its notes
+  late.notes.push_back(note_event{0.3, 0, 600.0, 0.2, 0.7});
+  for (const score* s : {&echoed, &wrapped, &empty_loop, &late}) {
+    const audio_clip whole = render(*s);
+    SCOPED_TRACE(s->name + (s->loop ? " looped" : "") + " " + std::to_string(whole.samples.size()));
+    EXPECT_EQ(rendered_length(*s), static_cast<int64_t>(whole.samples.size()));
+    EXPECT_EQ(whole.length, static_cast<int64_t>(whole.samples.size()));
+    for (int64_t work : {1, 333, 50000}) {
+      clip_render r(*s);
+      int steps = 0;
+      while (!r.step(work)) ++steps;
+      ASSERT_TRUE(r.finished());
+      if (work == 1 && !whole.samples.empty()) {
+        EXPECT_GT(steps, 1000);  // it really went in slices
+      }
+      const audio_clip sliced = r.take();
+      EXPECT_EQ(sliced.samples, whole.samples) << "work " << work;
+      EXPECT_EQ(sliced.name, s->name);
+      EXPECT_EQ(sliced.loop, s->loop);
+    }
+  }
 }
 
 }  // namespace

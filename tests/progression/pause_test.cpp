@@ -129,26 +129,6 @@ TEST(pause, after_the_run_the_pause_button_only_clears_the_flag) {
   EXPECT_EQ(m.h->game_paused, 0);
 }
 
-TEST(pause, going_to_the_background_pauses_only_a_running_battle) {
-  battle b;
-  b.run(200);
-  pause_for_background(*b);
-  b.run(1);
-  ASSERT_EQ(b.controller().game_paused, 1);
-  EXPECT_EQ(b->instances.count<btn_resume>(), 1);
-  const auto before = battle_snapshot(b);
-  pause_for_background(*b);  // hidden again while paused: still one menu
-  b.run(60);
-  EXPECT_EQ(b->instances.count<btn_resume>(), 1);
-  EXPECT_EQ(battle_snapshot(b), before);
-
-  menu_battle m;  // a lost battle keeps its game-over screen
-  m.h->set_gameover();
-  pause_for_background(m.g());
-  EXPECT_EQ(m.h->game_paused, 0);
-  EXPECT_EQ(pause_pieces(m.g()), 0);
-}
-
 TEST(game_speed, taps_step_by_a_quarter_up_to_the_maximum_then_back_to_one) {
   for (const double max : {2.0, 5.0}) {
     SCOPED_TRACE(max);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +58,64 @@ TEST_F(dummy_driver, plays_loops_and_stops_by_name) {
   EXPECT_TRUE(audio.is_playing("bgm_b"));
   audio.stop_all();
   EXPECT_FALSE(audio.is_playing("bgm_b"));
+}
+
+TEST_F(dummy_driver, a_clip_becomes_its_chunk_without_a_copy) {
+  sdl_audio audio;
+  std::string error;
+  ASSERT_TRUE(audio.open(error)) << error;
+  std::vector<audio_clip> all = clips();
+  audio_clip track = std::move(all[2]);
+  const void* samples = track.samples.data();
+  audio.add(std::move(track));
+  audio.play("bgm_a", true);
+  ASSERT_TRUE(audio.is_playing("bgm_a"));
+  Mix_Chunk* chunk = Mix_GetChunk(0);
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(static_cast<const void*>(chunk->abuf), samples);  // the mixer plays the clip's own buffer
+  EXPECT_EQ(chunk->alen, 44100u * sizeof(int16_t));
+}
+
+TEST_F(dummy_driver, scores_are_rendered_between_frames_and_an_early_track_starts_once_ready) {
+  sdl_audio audio;
+  std::string error;
+  ASSERT_TRUE(audio.open(error)) << error;
+  auto score = [](const char* name, audio_group g, double seconds) {
+    synth::score s;
+    s.name = name;
+    s.group = g;
+    s.loop = g == audio_group::music;
+    s.length = seconds;
+    s.instruments.push_back(synth::instrument{});
+    for (double t = 0; t < seconds; t += 0.05) s.notes.push_back(synth::note_event{t, 0, 330.0, 0.04, 1.0});
+    return s;
+  };
+  audio.load_later({score("bgm_title", audio_group::music, 2.0), score("sfx_click", audio_group::effects, 0.1)});
+  ASSERT_TRUE(audio.loading());
+  audio.play("bgm_title", true);  // asked for before it exists: it counts as playing ...
+  audio.play("sfx_click");       // ... while an effect this early is simply missed
+  EXPECT_TRUE(audio.is_playing("bgm_title"));
+  EXPECT_FALSE(Mix_Playing(0));
+  EXPECT_FALSE(audio.is_playing("sfx_click"));
+  int frames = 0;
+  while (audio.loading() && frames < 10000) {
+    audio.advance(1.0 / 60);
+    ++frames;
+  }
+  EXPECT_FALSE(audio.loading());
+  EXPECT_TRUE(audio.is_playing("bgm_title"));
+  EXPECT_TRUE(Mix_Playing(0));  // ... and really plays once rendered
+  EXPECT_FALSE(audio.is_playing("sfx_click"));
+  audio.play("sfx_click");
+  EXPECT_TRUE(audio.is_playing("sfx_click"));
+  // A track stopped before it was ready never starts.
+  audio.load_later({score("bgm_boss", audio_group::music, 1.0)});
+  audio.play("bgm_boss", true);
+  EXPECT_FALSE(audio.is_playing("bgm_title"));  // it gave way to the new one at once
+  audio.stop("bgm_boss");
+  EXPECT_FALSE(audio.is_playing("bgm_boss"));
+  while (audio.loading()) audio.load_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(audio.is_playing("bgm_boss"));
 }
 
 TEST_F(dummy_driver, sound_settings_fade_the_groups_over_60_ms) {

@@ -6,7 +6,7 @@ namespace tamsovar {
 
 void headless_audio::load(const std::vector<audio_clip>& clips) {
   ++loads;
-  for (auto& c : clips) lengths_[c.name] = c.rate > 0 ? static_cast<double>(c.samples.size()) / c.rate : 0;
+  for (auto& c : clips) lengths_[c.name] = c.seconds();
 }
 
 void headless_audio::play(std::string_view name, bool loop) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,8 @@ namespace tamsovar {
 namespace {
 
 constexpr int mixer_rate = 44100;
+// Rendering owed clips takes this much of each frame.
+constexpr std::chrono::microseconds load_slice{4000};
 constexpr int mixer_channels = 16;  // channel 0 is the music's; the rest carry effects
 constexpr int music_channel = 0;
 constexpr int effects_tag = 1;
@@ -34,7 +37,8 @@ bool sdl_audio::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(mixer_rate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // No changes allowed: the mixer keeps the clips' format and SDL converts for the device.
+  if (Mix_OpenAudioDevice(mixer_rate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -59,38 +63,64 @@ void sdl_audio::load(const std::vector<audio_clip>& clips) {
   if (!open_) return;
   Mix_HaltChannel(-1);
   free_chunks();
+  for (const audio_clip& clip : clips)
+    if (!clip.samples.empty()) add(audio_clip(clip));
+}
+
+void sdl_audio::add(audio_clip&& clip) {
+  if (!open_ || clip.samples.empty()) return;
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  for (const audio_clip& clip : clips) {
-    if (clip.samples.empty()) continue;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format, static_cast<Uint8>(channels), rate) < 0) {
-      SDL_Log("audio: cannot convert %s: %s", clip.name.c_str(), SDL_GetError());
-      continue;
-    }
-    clip_chunk c;
-    c.group = clip.group;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format, static_cast<Uint8>(channels), rate) < 0) {
+    SDL_Log("audio: cannot convert %s: %s", clip.name.c_str(), SDL_GetError());
+    return;
+  }
+  clip_chunk c;
+  c.group = clip.group;
+  if (!cvt.needed) {
+    c.pcm = std::move(clip.samples);  // already the mixer's format: the clip's buffer is the chunk's
+  } else {
     const size_t bytes = clip.samples.size() * sizeof(int16_t);
     cvt.len = static_cast<int>(bytes);
-    c.pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    c.pcm.resize((bytes * static_cast<size_t>(std::max(1, cvt.len_mult)) + 1) / sizeof(int16_t));
     std::memcpy(c.pcm.data(), clip.samples.data(), bytes);
-    cvt.buf = c.pcm.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    std::vector<int16_t>().swap(clip.samples);
+    cvt.buf = reinterpret_cast<Uint8*>(c.pcm.data());
+    if (SDL_ConvertAudio(&cvt) != 0) {
       SDL_Log("audio: cannot convert %s: %s", clip.name.c_str(), SDL_GetError());
-      continue;
+      return;
     }
-    c.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
+    c.pcm.resize((static_cast<size_t>(cvt.len_cvt) + 1) / sizeof(int16_t));
     c.pcm.shrink_to_fit();
-    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
-    if (!c.chunk) continue;
-    if (auto old = clips_.find(clip.name); old != clips_.end()) {
-      Mix_FreeChunk(old->second.chunk);
-      clips_.erase(old);
-    }
-    // Moving the vector into the map keeps its buffer, so the chunk still points into it.
-    clips_.emplace(clip.name, std::move(c));
   }
+  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                              static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
+  if (!c.chunk) return;
+  if (auto old = clips_.find(clip.name); old != clips_.end()) {
+    for (int ch = 0; ch < channels_; ++ch)
+      if (Mix_GetChunk(ch) == old->second.chunk) Mix_HaltChannel(ch);
+    Mix_FreeChunk(old->second.chunk);
+    clips_.erase(old);
+  }
+  // Moving the vector into the map keeps its buffer, so the chunk still points into it.
+  clips_.emplace(clip.name, std::move(c));
+  if (!pending_.name.empty() && pending_.name == clip.name) {
+    const pending_track track = std::move(pending_);
+    pending_ = {};
+    play(track.name, track.loop);
+  }
+}
+
+void sdl_audio::load_later(std::vector<synth::score> scores) {
+  loader_ = std::make_unique<clip_loader>(std::move(scores));
+}
+
+void sdl_audio::load_for(std::chrono::microseconds budget) {
+  if (!loader_) return;
+  loader_->run_for(budget, [this](audio_clip&& clip) { add(std::move(clip)); });
+  if (loader_->done()) loader_.reset();
 }
 
 const sdl_audio::clip_chunk* sdl_audio::find(std::string_view name) const {
@@ -100,7 +130,16 @@ const sdl_audio::clip_chunk* sdl_audio::find(std::string_view name) const {
 
 void sdl_audio::play(std::string_view name, bool loop) {
   const clip_chunk* c = open_ ? find(name) : nullptr;
-  if (!c) return;
+  if (!c) {
+    // A track still being rendered plays once it is; an effect that late would be out of place.
+    const synth::score* owed = open_ && loader_ ? loader_->owed(name) : nullptr;
+    if (owed && owed->group == audio_group::music) {
+      Mix_HaltChannel(music_channel);
+      pending_ = {std::string(name), loop};
+    }
+    return;
+  }
+  if (c->group == audio_group::music) pending_ = {};
   const int loops = loop ? -1 : 0;
   int channel = -1;
   if (c->group == audio_group::music) {
@@ -121,6 +160,7 @@ void sdl_audio::play(std::string_view name, bool loop) {
 }
 
 bool sdl_audio::is_playing(std::string_view name) const {
+  if (!pending_.name.empty() && pending_.name == name) return true;
   const clip_chunk* c = open_ ? find(name) : nullptr;
   if (!c) return false;
   for (int ch = 0; ch < channels_; ++ch)
@@ -129,6 +169,7 @@ bool sdl_audio::is_playing(std::string_view name) const {
 }
 
 void sdl_audio::stop(std::string_view name) {
+  if (pending_.name == name) pending_ = {};
   const clip_chunk* c = open_ ? find(name) : nullptr;
   if (!c) return;
   for (int ch = 0; ch < channels_; ++ch)
@@ -136,6 +177,7 @@ void sdl_audio::stop(std::string_view name) {
 }
 
 void sdl_audio::stop_all() {
+  pending_ = {};
   if (open_) Mix_HaltChannel(-1);
 }
 
@@ -156,6 +198,7 @@ double sdl_audio::group_gain(audio_group group) const { return fades_[index_of(g
 double sdl_audio::group_level(audio_group group) const { return fades_[index_of(group)].level; }
 
 void sdl_audio::advance(double seconds) {
+  load_for(load_slice);
   for (audio_group g : {audio_group::effects, audio_group::music}) {
     fade& f = fades_[index_of(g)];
     if (f.level == f.target) continue;

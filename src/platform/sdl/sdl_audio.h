@@ -1,6 +1,11 @@
-// The desktop audio service over SDL2_mixer. Every clip becomes a chunk in the device's
-// format at load; music plays on one reserved channel, effects on the rest. The two groups'
-// gains glide over their fade time, stepped once per frame by advance().
+// The desktop audio service over SDL2_mixer. The mixer runs in the clips' own format (mono,
+// 16-bit, 44.1 kHz; SDL converts for the device), so a clip's samples become its chunk as they
+// are: one copy of each. Music plays on one reserved channel, effects on the rest. The two
+// groups' gains glide over their fade time, stepped once per frame by advance().
+//
+// Clips can also arrive as scores (load_later): advance() then renders a few milliseconds of
+// them each frame, the title's first. A track asked for before it is rendered starts as soon
+// as it is, and counts as playing meanwhile.
 //
 // With no audio device (or SDL_AUDIODRIVER pointing nowhere) open() fails and the service
 // stays silent but keeps answering, so the game plays on without sound.
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/synth/load_audio.h"
 
 struct Mix_Chunk;
 
@@ -29,6 +35,13 @@ class sdl_audio : public audio_service {
   bool is_open() const { return open_; }
 
   void load(const std::vector<audio_clip>& clips) override;
+  // Takes one rendered clip over, samples and all.
+  void add(audio_clip&& clip);
+  // Renders these in slices from the next advance() on, clip by clip, and adds each.
+  void load_later(std::vector<synth::score> scores);
+  bool loading() const { return loader_ != nullptr; }
+  // Renders for about this long: what advance() does each frame while clips are owed.
+  void load_for(std::chrono::microseconds budget);
   void play(std::string_view name, bool loop = false) override;
   bool is_playing(std::string_view name) const override;
   void stop(std::string_view name) override;
@@ -45,8 +58,12 @@ class sdl_audio : public audio_service {
  private:
   struct clip_chunk {
     audio_group group = audio_group::effects;
-    std::vector<unsigned char> pcm;  // in the device's format; the chunk points into it
+    std::vector<int16_t> pcm;  // in the mixer's format; the chunk points into it
     Mix_Chunk* chunk = nullptr;
+  };
+  struct pending_track {
+    std::string name;
+    bool loop = false;
   };
   struct fade {
     double level = 1;   // applied now
@@ -62,6 +79,8 @@ class sdl_audio : public audio_service {
   int channels_ = 0;
   std::map<std::string, clip_chunk, std::less<>> clips_;
   fade fades_[2];
+  std::unique_ptr<clip_loader> loader_;
+  pending_track pending_;  // a track asked for before it was rendered; empty name: none
 };
 
 }  // namespace tamsovar

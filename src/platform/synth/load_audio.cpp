@@ -30,6 +30,9 @@ std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir, 
   return files;
 }
 
+// What the title screen plays, in this order: rendered before anything else.
+constexpr std::string_view title_names[] = {"sfx_click", "bgm_title"};
+
 }  // namespace
 
 std::span<const std::string_view> required_clip_names() { return required_names; }
@@ -77,6 +80,63 @@ std::vector<audio_clip> render_clips(const std::vector<synth::score>& scores) {
   work();
   for (std::thread& t : pool) t.join();
   return clips;
+}
+
+std::vector<audio_clip> clip_headers(const std::vector<synth::score>& scores) {
+  std::vector<audio_clip> clips(scores.size());
+  for (size_t i = 0; i < scores.size(); ++i) {
+    clips[i].name = scores[i].name;
+    clips[i].group = scores[i].group;
+    clips[i].loop = scores[i].loop;
+    clips[i].rate = synth::sample_rate;
+    clips[i].length = synth::rendered_length(scores[i]);
+  }
+  return clips;
+}
+
+clip_loader::clip_loader(std::vector<synth::score> scores) : scores_(std::move(scores)) {
+  order_.resize(scores_.size());
+  std::vector<int64_t> lengths(scores_.size());
+  for (size_t i = 0; i < scores_.size(); ++i) {
+    order_[i] = i;
+    lengths[i] = synth::rendered_length(scores_[i]);
+  }
+  constexpr auto titles = std::size(title_names);
+  auto rank = [&](size_t i) {
+    const auto* at = std::find(std::begin(title_names), std::end(title_names), scores_[i].name);
+    if (at != std::end(title_names)) return static_cast<size_t>(at - std::begin(title_names));
+    return titles + (scores_[i].group == audio_group::effects ? 0 : 1);
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return rank(a) == titles + 1 && lengths[a] > lengths[b];
+  });
+  owed_.assign(scores_.size(), true);
+}
+
+const synth::score* clip_loader::owed(std::string_view name) const {
+  for (size_t i = 0; i < scores_.size(); ++i)
+    if (owed_[i] && scores_[i].name == name) return &scores_[i];
+  return nullptr;
+}
+
+void clip_loader::run_for(std::chrono::microseconds budget, const std::function<void(audio_clip&&)>& finished) {
+  // About a millisecond of work between looks at the clock.
+  constexpr int64_t slice = 16384;
+  const auto end = std::chrono::steady_clock::now() + budget;
+  do {
+    if (!current_) {
+      if (next_ >= order_.size()) return;
+      current_index_ = order_[next_++];
+      current_ = std::make_unique<synth::clip_render>(scores_[current_index_]);
+    }
+    if (current_->step(slice)) {
+      audio_clip clip = current_->take();
+      current_.reset();
+      owed_[current_index_] = false;
+      finished(std::move(clip));
+    }
+  } while (std::chrono::steady_clock::now() < end);
 }
 
 std::vector<audio_clip> load_audio(const std::filesystem::path& assets_dir,

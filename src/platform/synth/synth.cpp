@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tamsovar::synth {
 namespace {
@@ -243,101 +244,257 @@ std::vector<float> render_dry(const score& s, int passes, int64_t length, int ra
   return out;
 }
 
-struct echo_line {
-  std::vector<float> line;
-  size_t pos = 0;
-  float feedback = 0, mix = 0;
-  void run(std::vector<float>& x) {
-    for (float& sample : x) {
-      float wet = line[pos];
-      line[pos] = sample + feedback * wet;
-      if (++pos == line.size()) pos = 0;
-      sample += mix * wet;
-    }
-  }
-  // Takes a pass through the line and keeps only its state.
-  void warm(const std::vector<float>& x) {
-    for (float sample : x) {
-      line[pos] = sample + feedback * line[pos];
-      if (++pos == line.size()) pos = 0;
-    }
-  }
-};
-
-struct dc_blocker {
-  float last_in = 0, last_out = 0;
-  void run(std::vector<float>& x) {
-    for (float& sample : x) {
-      float y = sample - last_in + dc_pole * last_out;
-      last_in = sample;
-      last_out = y;
-      sample = y;
-    }
-  }
-  void warm(const std::vector<float>& x) {
-    for (float sample : x) {
-      last_out = sample - last_in + dc_pole * last_out;
-      last_in = sample;
-    }
-  }
-};
-
 bool has_echo(const score& s, int rate) {
   return s.echo_delay > 0 && s.echo_mix > 0 && round_to_int(s.echo_delay * rate) > 0;
 }
 
-echo_line make_echo(const score& s, int rate) {
-  echo_line e;
-  e.line.assign(static_cast<size_t>(round_to_int(s.echo_delay * rate)), 0.0f);
-  e.feedback = static_cast<float>(std::clamp(s.echo_feedback, 0.0, 0.95));
-  e.mix = static_cast<float>(s.echo_mix);
-  return e;
-}
+int64_t dc_tail_of(int rate) { return rate / 20; }
 
-// Runs the effects over a buffer heard once, from silence.
-void effects_once(const score& s, std::vector<float>& x, int rate) {
-  if (has_echo(s, rate)) make_echo(s, rate).run(x);
-  dc_blocker{}.run(x);
-}
-
-// Runs the effects over a loop as it sounds once it has been playing a while: warm-up passes
-// bring the delay line and the blocker into their steady state, the last pass is kept. An
-// echo forgets a pass by feedback^(period / delay); it warms up until that is below 1e-6.
-void effects_looped(const score& s, std::vector<float>& x, int rate) {
-  if (has_echo(s, rate)) {
-    echo_line e = make_echo(s, rate);
-    const double per_pass = std::log(std::max<double>(e.feedback, 1e-6)) *
-                            (static_cast<double>(x.size()) / static_cast<double>(e.line.size()));
-    const int warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
-    for (int p = 0; p < warm_passes; ++p) e.warm(x);
-    e.run(x);
-  }
-  dc_blocker dc;
-  dc.warm(x);
-  dc.run(x);
+// A one-shot's length: its period or its last tail and echo, with room for the blocker to settle.
+int64_t one_shot_length(const score& s, int rate) {
+  return std::max(period_of(s, rate), notes_end(s, rate) + echo_tail(s, rate) + dc_tail_of(rate));
 }
 
 }  // namespace
 
-std::vector<float> render_mix(const score& s, int rate) {
-  if (s.loop) {
-    const int64_t period = period_of(s, rate);
-    if (period <= 0) return {};
-    std::vector<float> dry = render_dry(s, 1, std::max(period, notes_end(s, rate)), rate);
-    for (size_t i = static_cast<size_t>(period); i < dry.size(); ++i) dry[i % period] += dry[i];
-    dry.resize(static_cast<size_t>(period));
-    effects_looped(s, dry, rate);
-    return dry;
+// The stages of a render, in order; each runs over the buffer a span at a time.
+enum class clip_render::stage { notes, wrap, echo_warm, echo_run, dc_warm, dc_run, fade, peak, convert, done };
+
+struct clip_render::echo_state {
+  std::vector<float> line;
+  size_t pos = 0;
+  float feedback = 0, mix = 0;
+  int warm_passes = 0;
+  void run(float* x, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      float wet = line[pos];
+      line[pos] = x[i] + feedback * wet;
+      if (++pos == line.size()) pos = 0;
+      x[i] += mix * wet;
+    }
   }
-  const int64_t dc_tail = rate / 20;
-  int64_t length = std::max(period_of(s, rate), notes_end(s, rate) + echo_tail(s, rate) + dc_tail);
-  std::vector<float> out = render_dry(s, 1, length, rate);
-  effects_once(s, out, rate);
-  // Whatever the blocker still holds at the very end is faded out rather than cut.
-  const int64_t fade = std::min<int64_t>(length, rate / 200);
-  for (int64_t i = 0; i < fade; ++i) out[length - 1 - i] *= static_cast<float>(i) / fade;
-  return out;
+  // Takes samples through the line and keeps only its state.
+  void warm(const float* x, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      line[pos] = x[i] + feedback * line[pos];
+      if (++pos == line.size()) pos = 0;
+    }
+  }
+};
+
+namespace {
+
+struct dc_blocker {
+  float last_in = 0, last_out = 0;
+  void run(float* x, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      float y = x[i] - last_in + dc_pole * last_out;
+      last_in = x[i];
+      last_out = y;
+      x[i] = y;
+    }
+  }
+  void warm(const float* x, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      last_out = x[i] - last_in + dc_pole * last_out;
+      last_in = x[i];
+    }
+  }
+};
+
+}  // namespace
+
+struct clip_render::dc_state : dc_blocker {};
+
+int64_t rendered_length(const score& s, int rate) {
+  if (s.loop) return std::max<int64_t>(0, period_of(s, rate));
+  return one_shot_length(s, rate);
 }
+
+clip_render::clip_render(const score& s, int rate)
+    : score_(&s), rate_(rate), dc_(std::make_unique<dc_state>()) {
+  length_ = rendered_length(s, rate);
+  if (length_ <= 0) {
+    length_ = 0;
+    stage_ = stage::peak;
+    return;
+  }
+  // A loop's notes run past its period; their tails are wrapped round onto its start.
+  const int64_t buffer = s.loop ? std::max(length_, notes_end(s, rate)) : length_;
+  mix_.assign(static_cast<size_t>(buffer), 0.0f);
+  if (has_echo(s, rate)) {
+    echo_ = std::make_unique<echo_state>();
+    echo_->line.assign(static_cast<size_t>(round_to_int(s.echo_delay * rate)), 0.0f);
+    echo_->feedback = static_cast<float>(std::clamp(s.echo_feedback, 0.0, 0.95));
+    echo_->mix = static_cast<float>(s.echo_mix);
+    if (s.loop) {
+      // Warm-up passes bring the delay line into the steady state a loop reaches once it has
+      // played a while. An echo forgets a pass by feedback^(period / delay); it warms up until
+      // that is below 1e-6.
+      const double per_pass = std::log(std::max<double>(echo_->feedback, 1e-6)) *
+                              (static_cast<double>(length_) / static_cast<double>(echo_->line.size()));
+      echo_->warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
+    }
+  }
+}
+
+clip_render::~clip_render() = default;
+clip_render::clip_render(clip_render&&) noexcept = default;
+clip_render& clip_render::operator=(clip_render&&) noexcept = default;
+
+bool clip_render::mix_ready() const { return stage_ >= stage::peak; }
+bool clip_render::finished() const { return stage_ == stage::done; }
+
+void clip_render::next_stage() {
+  pos_ = 0;
+  const stage was = stage_;
+  switch (stage_) {
+    case stage::notes: stage_ = score_->loop ? stage::wrap : stage::echo_run; break;
+    case stage::wrap: stage_ = stage::echo_warm; break;
+    case stage::echo_warm: stage_ = stage::echo_run; break;
+    case stage::echo_run: stage_ = score_->loop ? stage::dc_warm : stage::dc_run; break;
+    case stage::dc_warm: stage_ = stage::dc_run; break;
+    case stage::dc_run: stage_ = score_->loop ? stage::peak : stage::fade; break;
+    case stage::fade: stage_ = stage::peak; break;
+    case stage::peak: stage_ = stage::convert; break;
+    case stage::convert: stage_ = stage::done; break;
+    case stage::done: break;
+  }
+  if ((stage_ == stage::echo_warm || stage_ == stage::echo_run) && !echo_) return next_stage();
+  // Only the last few milliseconds fade.
+  if (stage_ == stage::fade && was != stage::fade)
+    pos_ = static_cast<size_t>(length_ - std::min<int64_t>(length_, rate_ / 200));
+}
+
+bool clip_render::step(int64_t work) {
+  const score& s = *score_;
+  const size_t n = static_cast<size_t>(length_);
+  while (work > 0 && stage_ != stage::done && !(mix_only_ && mix_ready())) {
+    // Every stage but the notes walks the clip's samples from pos_ on, `span` at a time.
+    const size_t span = static_cast<size_t>(std::min<int64_t>(work, static_cast<int64_t>(n - std::min(n, pos_))));
+    switch (stage_) {
+      case stage::notes: {
+        if (pos_ >= s.notes.size()) {
+          next_stage();
+          break;
+        }
+        const note_event& note = s.notes[pos_];
+        const instrument& ins = s.instruments[note.instrument];
+        const int64_t room = static_cast<int64_t>(mix_.size());
+        const int64_t at = round_to_int(note.start * rate_);
+        if (at < room) {
+          add_note(ins, note, static_cast<uint32_t>(pos_ + 1), rate_, mix_.data() + at, room - at);
+          work -= std::max<int64_t>(1, std::min(span_of(ins, note, rate_).total(), room - at));
+        }
+        ++pos_;
+        break;
+      }
+      case stage::wrap:
+        for (size_t i = n; i < mix_.size(); ++i) mix_[i % n] += mix_[i];
+        work -= static_cast<int64_t>(mix_.size());
+        mix_.resize(n);
+        mix_.shrink_to_fit();
+        next_stage();
+        break;
+      case stage::echo_warm:
+        if (pass_ >= echo_->warm_passes) {
+          next_stage();
+          break;
+        }
+        echo_->warm(mix_.data() + pos_, span);
+        pos_ += span;
+        work -= static_cast<int64_t>(span);
+        if (pos_ >= n) {
+          pos_ = 0;
+          ++pass_;
+        }
+        break;
+      case stage::echo_run:
+      case stage::dc_warm:
+      case stage::dc_run:
+      case stage::fade:
+      case stage::peak:
+      case stage::convert:
+        run_span(pos_, span);
+        pos_ += span;
+        work -= static_cast<int64_t>(std::max<size_t>(1, span));
+        if (pos_ >= n) next_stage();
+        break;
+      case stage::done: break;
+    }
+  }
+  return stage_ == stage::done;
+}
+
+void clip_render::run_span(size_t from, size_t count) {
+  float* x = mix_.data() + from;
+  switch (stage_) {
+    case stage::echo_run: echo_->run(x, count); break;
+    case stage::dc_warm: dc_->warm(x, count); break;
+    case stage::dc_run: dc_->run(x, count); break;
+    case stage::fade: {
+      // Whatever the blocker still holds at the very end is faded out rather than cut.
+      const int64_t fade = std::min<int64_t>(length_, rate_ / 200);
+      for (size_t k = from; k < from + count; ++k) {
+        const int64_t i = length_ - 1 - static_cast<int64_t>(k);
+        if (i < fade) mix_[k] *= static_cast<float>(i) / fade;
+      }
+      break;
+    }
+    case stage::peak:
+      for (size_t k = 0; k < count; ++k) peak_ = std::max(peak_, std::fabs(x[k]));
+      break;
+    case stage::convert: {
+      if (from == 0) {
+        gain_ = peak_ > 0 ? std::pow(10.0, score_->peak_db / 20.0) / peak_ * 32767.0 : 0.0;
+        samples_.resize(mix_.size());
+      }
+      for (size_t k = 0; k < count; ++k) {
+        double v = std::clamp(static_cast<double>(x[k]) * gain_, -32767.0, 32767.0);
+        samples_[from + k] = static_cast<int16_t>(std::lround(v));
+      }
+      if (from + count >= mix_.size()) std::vector<float>().swap(mix_);  // only the clip stays
+      break;
+    }
+    default: break;
+  }
+}
+
+std::vector<float> clip_render::take_mix() { return std::move(mix_); }
+
+audio_clip clip_render::take() {
+  audio_clip clip;
+  clip.name = score_->name;
+  clip.group = score_->group;
+  clip.loop = score_->loop;
+  clip.rate = rate_;
+  clip.length = length_;
+  clip.samples = std::move(samples_);
+  return clip;
+}
+
+std::vector<float> render_mix(const score& s, int rate) {
+  clip_render r(s, rate);
+  r.mix_only_ = true;
+  r.step(std::numeric_limits<int64_t>::max());
+  return r.take_mix();
+}
+
+namespace {
+
+// Runs the effects over a buffer heard once, from silence.
+void effects_once(const score& s, std::vector<float>& x, int rate) {
+  if (has_echo(s, rate)) {
+    clip_render::echo_state e;
+    e.line.assign(static_cast<size_t>(round_to_int(s.echo_delay * rate)), 0.0f);
+    e.feedback = static_cast<float>(std::clamp(s.echo_feedback, 0.0, 0.95));
+    e.mix = static_cast<float>(s.echo_mix);
+    e.run(x.data(), x.size());
+  }
+  dc_blocker{}.run(x.data(), x.size());
+}
+
+}  // namespace
 
 std::vector<float> render_passes(const score& s, int passes, int rate) {
   const int64_t period = period_of(s, rate);
@@ -349,21 +506,9 @@ std::vector<float> render_passes(const score& s, int passes, int rate) {
 }
 
 audio_clip render(const score& s, int rate) {
-  audio_clip clip;
-  clip.name = s.name;
-  clip.group = s.group;
-  clip.loop = s.loop;
-  clip.rate = rate;
-  std::vector<float> mix = render_mix(s, rate);
-  float peak = 0;
-  for (float x : mix) peak = std::max(peak, std::fabs(x));
-  const double gain = peak > 0 ? std::pow(10.0, s.peak_db / 20.0) / peak * 32767.0 : 0.0;
-  clip.samples.resize(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) {
-    double v = std::clamp(static_cast<double>(mix[i]) * gain, -32767.0, 32767.0);
-    clip.samples[i] = static_cast<int16_t>(std::lround(v));
-  }
-  return clip;
+  clip_render r(s, rate);
+  r.step(std::numeric_limits<int64_t>::max());
+  return r.take();
 }
 
 }  // namespace tamsovar::synth

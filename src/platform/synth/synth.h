@@ -2,6 +2,8 @@
 // a time into a float mix; no allocation per sample and no virtual calls.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio.h"
@@ -22,5 +24,50 @@ std::vector<float> render_passes(const score& s, int passes, int rate = sample_r
 
 // The finished clip: the mix scaled so its peak sits at the score's peak level, as 16-bit PCM.
 audio_clip render(const score& s, int rate = sample_rate);
+
+// How many samples render() gives for this score, found without rendering it.
+int64_t rendered_length(const score& s, int rate = sample_rate);
+
+// One render done a slice at a time, with the very samples render() gives. A slice does
+// about `work` samples' worth (a note's samples, or samples through an effect), never less
+// than one note. The score must outlive the render.
+class clip_render {
+ public:
+  explicit clip_render(const score& s, int rate = sample_rate);
+  ~clip_render();
+  clip_render(clip_render&&) noexcept;
+  clip_render& operator=(clip_render&&) noexcept;
+
+  bool step(int64_t work);  // true once the clip is finished
+  bool finished() const;
+  bool mix_ready() const;    // the float mix is complete (render_mix's result)
+  int64_t length() const { return length_; }
+  const score& source() const { return *score_; }
+  std::vector<float> take_mix();
+  audio_clip take();  // once finished
+
+  struct echo_state;
+  struct dc_state;
+
+ private:
+  enum class stage;
+  void next_stage();
+  void run_span(size_t from, size_t count);
+  friend std::vector<float> render_mix(const score&, int);
+
+  const score* score_;
+  int rate_;
+  int64_t length_ = 0;
+  stage stage_{};
+  size_t pos_ = 0;  // the note, or the sample, the stage has reached
+  int pass_ = 0;
+  std::vector<float> mix_;
+  std::vector<int16_t> samples_;
+  float peak_ = 0;
+  double gain_ = 0;
+  bool mix_only_ = false;  // stops once the float mix is done
+  std::unique_ptr<echo_state> echo_;
+  std::unique_ptr<dc_state> dc_;
+};
 
 }  // namespace tamsovar::synth

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/dump.h"
-#include "progression/pause.h"
 #include "state/store.h"
 
 namespace tamsovar {
@@ -17,7 +16,7 @@ namespace {
 
 struct page_state {
   game* g = nullptr;
-  bool hidden = false;        // the page went to the background since the last tick
+  std::vector<input_event> visibility;  // the page hidden or shown since the last tick
   bool dialog_shown = false;  // the page's text input stands over the canvas
   bool drawn = false;
   std::vector<input_event> replies;
@@ -53,10 +52,9 @@ void web_page_attach(game& g) {
 }
 
 void web_page_poll(game& g, std::vector<input_event>& out) {
-  if (page.hidden) {
-    page.hidden = false;
-    pause_for_background(g);
-  }
+  // Hidden, the game is left as a lost window is: a running battle pauses under its menu.
+  out.insert(out.end(), page.visibility.begin(), page.visibility.end());
+  page.visibility.clear();
   out.insert(out.end(), page.replies.begin(), page.replies.end());
   page.replies.clear();
   // The game's text dialog is answered in the page's own input, where a phone's keyboard
@@ -105,7 +103,11 @@ EMSCRIPTEN_KEEPALIVE const char* tamsovar_dump() {
   return page.dump.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void tamsovar_page_hidden() { page.hidden = true; }
+EMSCRIPTEN_KEEPALIVE void tamsovar_page_visible(int visible) {
+  tamsovar::input_event e;
+  e.kind = visible ? tamsovar::input_event::type::focus_gained : tamsovar::input_event::type::focus_lost;
+  page.visibility.push_back(e);
+}
 
 EMSCRIPTEN_KEEPALIVE void tamsovar_text_reply(int ok, const char* text) {
   tamsovar::input_event e;

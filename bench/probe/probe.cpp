@@ -1,0 +1,137 @@
+// Side-by-side figures for the measured scripts in bench/: the game's peak memory with the
+// heaviest wave, headless or in a window, and a bare SDL window with the game's renderer that
+// uploads one texture of the atlas's size and presents it at 60 Hz (what the window's share is
+// measured against, and what idle menus are compared with).
+//
+//   tamsovar_probe wave-headless          peak RSS through the 4,000-enemy wave, no window
+//   tamsovar_probe wave-window            the same drawn in a window, with the sound rendered
+//   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
+// Each prints one line: `peak_rss_kb N`.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battlefield/default_enemy.h"
+#include "big_wave.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+using namespace tamsovar;
+
+long peak_rss_kb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+const bench::wave_setup dark_lair{"Dark Lair", 100, 331, 0, 3};
+
+void pace(std::chrono::steady_clock::time_point& next) {
+  next += std::chrono::microseconds(1000000 / frames_per_second);
+  std::this_thread::sleep_until(next);
+}
+
+int wave(bool window) {
+  auto* assets = new asset_store;  // kept to the end, as the game keeps its own
+  assets->keep_pixels = window;
+  std::vector<asset_error> faults;
+  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  std::unique_ptr<sdl_platform> sdl;
+  sdl_audio audio;
+  headless_platform hp;
+  platform_services services = hp.services();
+  std::string err;
+  if (window) {
+    sdl = std::make_unique<sdl_platform>();
+    if (!sdl->open(*assets, {}, err)) {
+      std::fprintf(stderr, "probe: %s\n", err.c_str());
+      return 1;
+    }
+    if (audio.open(err)) {
+      audio.load_later(std::move(assets->scores));
+      services.audio = &audio;
+    }
+  }
+  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe";
+  std::filesystem::create_directories(dir);
+  game g(*assets, services, dir);
+  g.start_seed = dark_lair.seed;
+  g.screen.enabled = window;
+  install_game(g);
+  g.start(first_room);
+  auto& s = g.store;
+  s.current_area = dark_lair.area;
+  s.current_stage = dark_lair.stage;
+  s.active_lures = dark_lair.lures;
+  s.hp = s.maxhp = 1e12;
+  s.attack_damage = 1;
+  g.room_goto("rm_maingame");
+  auto next = std::chrono::steady_clock::now();
+  std::vector<input_event> events;
+  // The wave comes at frame 150; the field is then full for the rest, and in a window every
+  // clip is rendered by the end.
+  for (int f = 0; f < 600 || audio.loading(); ++f) {
+    g.frame();
+    if (sdl) {
+      events.clear();
+      sdl->poll(events);
+      sdl->present(g.screen);
+      pace(next);
+    }
+  }
+  std::printf("peak_rss_kb %ld enemies %d\n", peak_rss_kb(), g.instances.count<default_enemy>());
+  std::fflush(stdout);
+  std::_Exit(0);  // the figure is out; tearing down the wave proves nothing
+}
+
+int bare(int frames, int w, int h) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 800,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) return 1;
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+  }
+  auto next = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    if (f + 1 < frames) pace(next);
+  }
+  std::printf("peak_rss_kb %ld\n", peak_rss_kb());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "wave-headless") return wave(false);
+  if (mode == "wave-window") return wave(true);
+  if (mode == "bare" && argc > 2)
+    return bare(std::atoi(argv[2]), argc > 4 ? std::atoi(argv[3]) : 2048, argc > 4 ? std::atoi(argv[4]) : 1665);
+  std::fprintf(stderr, "usage: tamsovar_probe wave-headless | wave-window | bare FRAMES [W H]\n");
+  return 2;
+}
