@@ -102,9 +102,11 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     await checkAspect(page, phone.viewport);
     await shot(page, 'phone-title');
 
-    // the title, then the story page by page, into the first battle
+    // the title, then the story page by page, into the first battle; after the first touch
+    // the sound runs (a browser allows it only after one)
     await tap(s, 240, 400);
     await until(page, (d) => d.room === 'rm_story_intro', 'the title leads to the story');
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
     for (let i = 0; i < 20 && (await dump(page)).room !== 'rm_maingame'; ++i) {
       await tap(s, 240, 400);
       await page.waitForTimeout(400);
@@ -151,6 +153,14 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     await page.locator('#ask button[type=submit]').tap();
     d = await until(page, (d) => d.store.gems === 200, 'the code pays 200 gems');
     assert.ok(await page.locator('#ask').isHidden());
+
+    // an outbound link opens a new tab, leaving the game where it is (the test answers for
+    // the outside site)
+    await s.context.route((u) => u.hostname !== '127.0.0.1', (r) => r.fulfill({ contentType: 'text/plain', body: 'elsewhere' }));
+    const [tab] = await Promise.all([s.context.waitForEvent('page'), tapInstance(s, byLabel('Privacy Policy'), 'Privacy Policy')]);
+    assert.match(tab.url(), /^https?:/);
+    await tab.close();
+    assert.equal((await dump(page)).room, 'rm_menu_settings');
 
     // a purchase at home
     await tapInstance(s, (i) => i.kind === 'btn_home_menu', 'the way back home');
@@ -238,5 +248,25 @@ test('after one visit the game starts with no network', async () => {
     assert.equal((await dump(s.page)).room, 'rm_title');
   } finally {
     await s.context.close();
+  }
+});
+
+test('a browser without WebGL gets a clear message instead of the game', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    await page.locator('#unsupported').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#unsupported').innerText(), /needs WebGL/);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game is not loaded');
+    await shot(page, 'phone-no-webgl');
+  } finally {
+    await context.close();
   }
 });
