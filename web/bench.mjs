@@ -76,7 +76,7 @@ try {
     const d = await dump();
     const enemies = d.instances.filter((i) => (i.parents || []).includes('default_enemy')).length;
     console.log(`  ${what.padEnd(34)} p50 ${pct(t, 50).toFixed(3)} ms  p95 ${pct(t, 95).toFixed(3)} ms  max ${pct(t, 100).toFixed(2)} ms` +
-                `  (${t.length} steps, ${enemies} enemies at the end)`);
+                `  (${t.length} frames drawn, ${enemies} enemies at the end)`);
   };
   console.log('\nthe game\'s own time per step (simulation and draw list, no GPU)');
   await page.waitForTimeout(3000);
