@@ -1,5 +1,7 @@
 #include "platform/ini_store.h"
 
+#include "platform/number_chars.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +25,8 @@ std::string number_form(double v) {
   // the shortest form that reads back as the same double keeps the file readable and is
   // quick to write (a save runs at every stage start)
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  char* end = shortest_chars(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("0");
 }
 
 void append_utf8(std::string& out, uint32_t cp) {

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef TAMSOVAR_NO_PNG
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -402,6 +404,11 @@ void sdl_platform::show_target() {
 }
 
 bool sdl_platform::save_png(const std::string& path, std::string& error) {
+#ifdef TAMSOVAR_NO_PNG
+  (void)path;
+  error = "this build writes no PNG shots";
+  return false;
+#else
   auto* r = p_->renderer;
   SDL_SetRenderTarget(r, p_->target);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p_->target_w, p_->target_h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -411,6 +418,7 @@ bool sdl_platform::save_png(const std::string& path, std::string& error) {
   if (s) SDL_FreeSurface(s);
   SDL_SetRenderTarget(r, nullptr);
   return ok;
+#endif
 }
 
 int sdl_platform::last_draw_calls() const { return p_->draw_calls; }
