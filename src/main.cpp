@@ -1,5 +1,6 @@
 // The command line: picks the backend, runs the fixed-step loop, replays and records input,
 // writes the dump and the shot.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "content_check.h"
 #include "platform/dump.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
@@ -40,7 +42,7 @@ const char* usage_text =
     "  --dump FILE         at exit, write the state as JSON\n"
     "  --shot FILE         write the last frame as a PNG (works without a display)\n"
     "  --ads MODE          none | house | instant (default house)\n"
-    "  --check-data        load and check every asset, then exit\n"
+    "  --check-data        load and check every asset and every name asked for, then exit\n"
     "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n";
 
 struct options {
@@ -64,8 +66,9 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     };
     auto whole = [&](const std::string& s, long long& out) {
       char* end = nullptr;
+      errno = 0;
       out = std::strtoll(s.c_str(), &end, 10);
-      if (s.empty() || *end || out < 0) {
+      if (s.empty() || *end || out < 0 || errno == ERANGE) {
         err = a + " needs a whole number, got '" + s + "'";
         return false;
       }
@@ -120,6 +123,28 @@ std::filesystem::path default_save_dir() {
   return "tamsovar-save";
 }
 
+// --check-data: the files parsed (their faults are printed already); then every name the
+// tables and a short scripted run ask for. Returns the exit status.
+int check_data(const asset_store& assets, const std::filesystem::path& assets_dir, size_t load_faults) {
+  const auto missing = check_content(assets, assets_dir.parent_path());
+  for (const content_fault& f : missing) {
+    if (f.where.empty()) std::fprintf(stderr, "%s\n", f.message.c_str());
+    else std::fprintf(stderr, "%s: %s\n", f.where.c_str(), f.message.c_str());
+  }
+  const size_t faults = load_faults + missing.size();
+  if (faults > 0) {
+    std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults, assets_dir.string().c_str());
+    return 1;
+  }
+  std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s); every name the tables and the rooms ask for exists\n",
+              assets.sprites.size(), assets.clips.size(), assets.pages.size());
+  return 0;
+}
+
+// Saves are written by a thread of their own, so no frame waits for the disk; the game's end
+// waits for the last one.
+void start_save_writer(game& g) { g.storage.writer().set_threaded(true); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,15 +163,7 @@ int main(int argc, char** argv) {
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults)
     std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
-  if (opt.check_data) {
-    if (!faults.empty()) {
-      std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults.size(), assets_dir.string().c_str());
-      return 1;
-    }
-    std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s)\n", assets.sprites.size(),
-                assets.clips.size(), assets.pages.size());
-    return 0;
-  }
+  if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
     if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
       std::fprintf(stderr, "tamsovar: %s\n", err.c_str());
@@ -185,6 +202,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -199,11 +217,12 @@ int main(int argc, char** argv) {
     sdl = std::make_unique<sdl_platform>();
     sdl_platform::options so;
     so.visible = want_window;
+    so.settings_dir = save_dir;  // the window's own small file, beside the save
     if (!sdl->open(assets, so, err)) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
     }
-    if (want_window) services.links = &sdl->links();
+    if (want_window) services.links = &sdl->links(), services.clipboard = &sdl->clipboard();
   }
   // Sound only in a window. With no audio device the headless service stands in, so the
   // game's questions about what is playing still get sensible answers.
@@ -218,17 +237,18 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
   game g(assets, services, save_dir);
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
+  start_save_writer(g);
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
     return 2;
   }
-  g.start(opt.room.empty() ? first_room : opt.room.c_str());
+  if (opt.room.empty()) g.start(first_room);
+  else start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;

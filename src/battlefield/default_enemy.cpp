@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battlefield/areas.h"
 #include "battlefield/effects.h"
 #include "battlefield/enemies.h"
 #include "battlefield/enemy_attacks.h"
@@ -37,6 +38,16 @@ double box_gap(const instance& a, const instance& b) {
 
 }  // namespace
 
+attack_dump dump_of(enemy_attack a) {
+  switch (a) {
+    case enemy_attack::melee: break;
+    case enemy_attack::projectile: return {1, 0, 0};
+    case enemy_attack::slowing: return {2, 1, 0};
+    case enemy_attack::poisoning: return {2, 0, 1};
+  }
+  return {0, 0, 0};
+}
+
 double default_enemy::knight_gap() const {
   return player_ ? box_gap(*this, *player_) : std::numeric_limits<double>::infinity();
 }
@@ -56,22 +67,16 @@ void default_enemy::enemy_create() {
   }
   attack_damage += store.enemy_base_level * 0.1;
   if (store.gems > 99999) attack_damage += 1;
-  ranged = attack_slow = attack_poison = frozen = burning = shield = 0;
-  if (const enemy_row* r = enemy_row_named(myName)) {
-    switch (r->attack) {
-      case enemy_attack::melee: break;
-      case enemy_attack::projectile: ranged = 1; break;
-      case enemy_attack::slowing: ranged = 2, attack_slow = 1; break;
-      case enemy_attack::poisoning: ranged = 2, attack_poison = 1; break;
-    }
+  frozen = burning = shield = 0;
+  attack = enemy_attack::melee;
+  if (const enemy_row* r = table_row()) {
+    attack = r->attack;
     y -= r->lift;
     if (r->stage_shield) shield = round_num(stage / 4);
   }
   // The last two areas send some of their rank and file in with shields.
-  if (!truthy(boss)) {
-    if (store.current_area == "Deaths Hollow" && 1 > g.random(15)) shield = 2;
-    else if (store.current_area == "Dark Lair" && 1 > g.random(10)) shield = 2;
-  }
+  if (const area_row* a = area_named(store.current_area); a && !truthy(boss) && a->shield_one_in > 0)
+    if (1 > g.random(a->shield_one_in)) shield = 2;
   // Under a Blood Moon the rank and file come twice as strong; bosses are untouched.
   if (near(store.bloodmoon, 1) && !truthy(boss)) {
     hp *= 2;
@@ -99,7 +104,7 @@ void default_enemy::enemy_step() {
     }
     if (player_) {
       // Charging: melee in the Knight's reach, the others from 80 px further.
-      const double reach = player_->attack_range + (truthy(ranged) ? projectile_extra_reach : 0);
+      const double reach = player_->attack_range + (attack != enemy_attack::melee ? projectile_extra_reach : 0);
       if (knight_gap() <= reach) attack_buffer += speed;
       if (frozen <= 0 && reached(attack_buffer, attack_buffer_cap)) {
         attack_buffer = 0;
@@ -117,26 +122,25 @@ void default_enemy::enemy_step() {
 
 void default_enemy::release_attack() {
   enemy_hit* hit = nullptr;
-  if (!truthy(ranged)) {
-    hit = create<enemy_hit_medium>(player_->x, player_->y);
-  } else {
-    // Projectiles leave from its front, a third of its height above its middle.
-    const double fx = x - sprite_width(), fy = centre_y() - sprite_height() / 3;
-    if (truthy(attack_slow)) hit = create<enemy_hit_slow>(fx, fy);
-    else if (truthy(attack_poison)) hit = create<enemy_hit_poison>(fx, fy);
-    else hit = create<enemy_hit_flying>(fx, fy);
+  // Projectiles leave from its front, a third of its height above its middle.
+  const double fx = x - sprite_width(), fy = centre_y() - sprite_height() / 3;
+  switch (attack) {
+    case enemy_attack::melee: hit = create<enemy_hit_medium>(player_->x, player_->y); break;
+    case enemy_attack::projectile: hit = create<enemy_hit_flying>(fx, fy); break;
+    case enemy_attack::slowing: hit = create<enemy_hit_slow>(fx, fy); break;
+    case enemy_attack::poisoning: hit = create<enemy_hit_poison>(fx, fy); break;
   }
   hit->attack_damage = attack_damage;
 }
 
 void default_enemy::die() {
   const double luck = store.luck + (hud_ ? hud_->luck_boost : 0);
-  const enemy_row* r = enemy_row_named(myName);
+  const enemy_row* r = table_row();
   auto* corpse = create<enemy_death>(x, y);
   if (r) corpse->set_sprite(r->death_sprite);
   corpse->image_xscale = image_xscale;
   corpse->image_yscale = image_yscale;
-  if (myName == "Mushkin") challenge_mushroom_slayer(store);
+  if (r && r->mushroom_slayer) challenge_mushroom_slayer(store);
   if (truthy(boss)) challenge_boss_slayer(store);
   if (g.rng.chance(70 + luck)) create<xp_orb>(x + 2, centre_y() - 8);
   if (g.rng.chance(luck + store.perk_lvl_pinata)) drop_item(*this);
@@ -200,9 +204,10 @@ void default_enemy::describe(field_sink& out) const {
   out.number("attack_buffer", attack_buffer);
   out.number("attack_buffer_cap", attack_buffer_cap);
   out.number("boss", boss);
-  out.number("ranged", ranged);
-  out.number("attack_slow", attack_slow);
-  out.number("attack_poison", attack_poison);
+  const attack_dump a = dump_of(attack);
+  out.number("ranged", a.ranged);
+  out.number("attack_slow", a.attack_slow);
+  out.number("attack_poison", a.attack_poison);
   out.number("damaged", damaged);
   out.number("frozen", frozen);
   out.number("burning", burning);

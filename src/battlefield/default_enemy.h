@@ -11,6 +11,16 @@ namespace tamsovar {
 
 class hud;
 class player;
+struct enemy_row;
+
+// How an enemy strikes, and so which attack object it releases and how far it reaches.
+enum class enemy_attack { melee, projectile, slowing, poisoning };
+// What the dump shows of it, under the names the dump has always had: ranged (0 melee,
+// 1 projectile, 2 slowing or poisoning), attack_slow and attack_poison (1 or 0).
+struct attack_dump {
+  double ranged, attack_slow, attack_poison;
+};
+attack_dump dump_of(enemy_attack a);
 
 // Where the feet of everything on the battlefield stand (the ground surface).
 constexpr double battle_ground_y = 560;
@@ -25,13 +35,14 @@ class default_enemy : public instance {
   double attack_buffer = 0;    // attack charge
   double attack_buffer_cap = 0;
   double boss = 0;             // 1 for the seven bosses
-  double ranged = 0;           // 0 melee, 1 projectile, 2 slowing or poisoning
-  double attack_slow = 0;      // 1: its attacks slow the Knight
-  double attack_poison = 0;    // 1: its attacks poison the Knight
+  enemy_attack attack = enemy_attack::melee;  // from its row; the loot chest strikes no one
   double damaged = 0;          // hurt window in frames; hitters set it (the Knight sets 10)
   double frozen = 0;           // frames left frozen (freezing attacks set 180)
   double burning = 0;          // frames left burning (fire sets 180)
   double shield = 0;           // the Knight's hits it still absorbs
+
+  // The row of the enemy table it was made from; null for the loot chest.
+  virtual const enemy_row* table_row() const { return nullptr; }
 
   // The shared operations, run by every enemy kind in its own context (myName set first).
   void enemy_create();                 // the set-up: scaling, attack kind, shields, spacing

@@ -11,8 +11,8 @@ using enum enemy_attack;
 }  // namespace
 
 // clang-format off
-//                                kind                          myName                  base health                                                    cap  jitter dmg  boss   attack      lift growth shield sprite                      death animation
-constinit const enemy_row enemy_mushroom{{"enemy_mushroom", parent},       "Mushkin",              [](double) { return 5.0; },                                     65, 0,  0.5, false, melee,       0,   0, false, "spr_mushroom",            "spr_mushroom_death"};
+//                                kind                          myName                  base health                                                    cap  jitter dmg  boss   attack      lift growth shield sprite                      death animation          mushroom slayer
+constinit const enemy_row enemy_mushroom{{"enemy_mushroom", parent},       "Mushkin",              [](double) { return 5.0; },                                     65, 0,  0.5, false, melee,       0,   0, false, "spr_mushroom",            "spr_mushroom_death", true};
 constinit const enemy_row enemy_mushroom_poison{{"enemy_mushroom_poison", parent}, "Poison Mushkin", [](double) { return 6.0; },                                   45, 0,  0.5, false, poisoning,   0,   0, false, "spr_mushroom_poison",     "spr_mushroom_poison_death"};
 constinit const enemy_row enemy_goblin{{"enemy_goblin", parent},           "Goblin",               [](double s) { return 24 + round_num(s / 5); },                 90, 0,  2,   false, melee,       0,   0, false, "spr_goblin_run",          "spr_goblin_death"};
 constinit const enemy_row enemy_bee{{"enemy_bee", parent},                 "Bee",                  [](double) { return 5.0; },                                     60, 0,  1,   false, projectile,  64,  0, false, "spr_bee_fly",             "spr_bee_death"};
@@ -32,8 +32,8 @@ constinit const enemy_row enemy_boss_tokisaki{{"enemy_boss_tokisaki", parent}, "
 constinit const enemy_row enemy_boss_darkone{{"enemy_boss_darkone", parent}, "Boss Dark One",      [](double s) { return 99999 + round_num(s * 777); },            120, 0, 7,   true,  projectile,  -28, 2, true,  "spr_darkone",             "spr_darkone_death"};
 // clang-format on
 
-const std::array<const enemy_row*, 18>& enemy_rows() {
-  static const std::array<const enemy_row*, 18> rows{
+std::span<const enemy_row* const> enemy_rows() {
+  static const enemy_row* const rows[] = {
       &enemy_mushroom,      &enemy_mushroom_poison,     &enemy_goblin,        &enemy_bee,
       &enemy_bat,           &enemy_polis,               &enemy_ghoul,         &enemy_spider,
       &enemy_sprouter,      &enemy_bonesy,              &enemy_golem,         &enemy_boss_mushroom,

@@ -2,15 +2,12 @@
 // a thin shell over the shared operations of default_enemy; a row holds what differs.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
 
 #include "battlefield/default_enemy.h"
 
 namespace tamsovar {
-
-// How an enemy strikes, and so which attack object it releases and how far it reaches.
-enum class enemy_attack { melee, projectile, slowing, poisoning };
 
 struct enemy_row : kind_info {
   const char* display_name;        // myName
@@ -25,6 +22,7 @@ struct enemy_row : kind_info {
   bool stage_shield;               // starts shielded by round(stage / 4)
   const char* sprite;
   const char* death_sprite;
+  bool mushroom_slayer = false;    // its kill counts for the Mushroom Slayer challenge
 };
 
 extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat,
@@ -32,17 +30,18 @@ extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enem
     enemy_boss_mushroom, enemy_boss_spworm, enemy_boss_eyemon, enemy_boss_boneheads,
     enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
 
-// All eighteen, regular kinds first.
-const std::array<const enemy_row*, 18>& enemy_rows();
+// All of them, regular kinds first.
+std::span<const enemy_row* const> enemy_rows();
 // The row whose display name this is; null for a name no kind carries (the loot chest's).
 const enemy_row* enemy_row_named(std::string_view name);
 
 // The class every row's instances are: sets the row's five values, then the shared set-up.
 // It names no kind of its own, so a query by `enemy` is a query by default_enemy and also
-// finds the loot chest: walk default_enemy and ask enemy_row_named when the row matters.
+// finds the loot chest: walk default_enemy and ask table_row() when the row matters.
 class enemy : public default_enemy {
  public:
   const enemy_row& row() const { return static_cast<const enemy_row&>(*kind); }
+  const enemy_row* table_row() const override { return &row(); }
   void on_create() override;
   void on_step() override { enemy_step(); }
   void on_timer(int n) override;

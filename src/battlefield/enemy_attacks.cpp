@@ -30,7 +30,8 @@ void enemy_hit::on_touch(instance& other) {
   auto& knight = static_cast<player&>(other);
   const hud* h = g.instances.first<hud>();
   if (!h || truthy(h->game_over) || truthy(h->game_paused)) return;
-  if (!truthy(dodged) && g.rng.chance(store.dodge_chance)) {
+  // A slash lingers on the Knight: once it has landed there is nothing left to dodge.
+  if (!truthy(dodged) && !truthy(check_hit) && g.rng.chance(store.dodge_chance)) {
     dodged = 1;
     g.create<show_status>(knight.x - 40, knight.y - knight.sprite_height())->myText = "Dodged";
     return;

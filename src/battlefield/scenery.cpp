@@ -14,19 +14,6 @@ namespace {
 constexpr double depth_backdrop = 1000, depth_layer = 900, depth_clouds = 800, depth_bird = 700,
                  depth_decor = 600, depth_ground = 500;
 
-const area_scenery areas[] = {
-    {"Mystic Meadows", 0, 1, true, 0, 0, 0.25, 1, "spr_decor_forest", 0},
-    {"Sunset Meadows", 1, 1, true, 1, 0, 0.25, 1, "spr_decor_forest", 0},
-    {"Whisper Woods", 2, 1, true, 2, 20, 0.25, 1, "spr_decor_deadforest", 1},
-    {"Grim Graveyard", 3, 1, true, 2, 0, 0.25, 1, "spr_decor_deadforest", 1},
-    {"Deadly Dungeon", 4, 1, true, 3, 174, 0.75, 1.25, "spr_decor_castle", 2},
-    {"Cursed Courtyard", 4, 1, true, 2, 0, 0.25, 1, "spr_decor_castle", 1},
-    {"Ice Cavern", 5, 1, true, 4, 174, 0.75, 1.25, "spr_decor_cave", 4},
-    {"Snowy Peak", 6, 1, true, 5, 60, 0.25, 1, "spr_decor_deadforest", 4},
-    {"Deaths Hollow", 8, 1, true, 4, 174, 0.75, 1.25, "spr_decor_cave", 3},
-    {"Dark Lair", 9, 0.77, false, 0, 0, 0.25, 1, "spr_decor_castle", 2},
-};
-
 double random_frame(game& g, const instance& i) {
   return i.sprite_index ? std::floor(g.random(i.sprite_index->frame_count())) : 0;
 }
@@ -38,9 +25,8 @@ bool overlaps(double l1, double t1, double r1, double b1, double l2, double t2, 
 }  // namespace
 
 const area_scenery& scenery_of(std::string_view area) {
-  for (const auto& a : areas)
-    if (a.name == area) return a;
-  return areas[0];
+  const area_row* a = area_named(area);
+  return a ? a->look : area_rows()[0].look;
 }
 
 double world_scroll(game& g, double parallax) {

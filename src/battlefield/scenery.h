@@ -6,23 +6,11 @@
 
 #include <string_view>
 
+#include "battlefield/areas.h"
 #include "platform/instance.h"
 
 namespace tamsovar {
 
-// How each area dresses the battle room.
-struct area_scenery {
-  std::string_view name;
-  int backdrop_frame;
-  double backdrop_yscale;   // Dark Lair's sky is drawn shorter
-  bool layer_visible;       // Dark Lair has no middle layer
-  int layer_frame;
-  double layer_raise;       // pixels the middle layer stands above the ground line
-  double layer_parallax;
-  double layer_yscale;
-  std::string_view decor;   // the decor set
-  int ground_frame;
-};
 // The look of an area by its name; a name not in the cycle looks like the first area.
 const area_scenery& scenery_of(std::string_view area);
 

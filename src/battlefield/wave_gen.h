@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "battlefield/areas.h"
 #include "battlefield/spacing.h"
 #include "platform/instance.h"
 
@@ -28,12 +29,8 @@ struct wave_line {
 // The spawn table of an area, in the order its lines are created (it matters: a newcomer
 // that lands on an earlier enemy moves further right). The boss line comes last.
 std::span<const wave_line> area_wave(std::string_view area);
-// The ten areas in the order a run visits them.
-std::span<const std::string_view> area_names();
-// The area a stage number belongs to in that order (ten stages each, a hundred a cycle).
-std::string_view area_of_stage(double stage);
-// The area after this one in the cycle; a name that is no area stays as it is.
-std::string_view next_area_name(std::string_view area);
+// The most lures a single wave spawns for.
+inline constexpr double max_wave_lures = 100;
 // How many of a line come at this stage with these lure charges (0 when it does not apply).
 double line_count(const wave_line& line, double stage, double lures);
 

@@ -1,10 +1,10 @@
 // The spawn tables, one per area: the heart of the game's difficulty curve. Conditions test
 // the absolute stage number, so an area's mix changes from one cycle of 100 stages to the
 // next wherever the divisor does not divide 100.
-#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "battlefield/areas.h"
 #include "battlefield/enemies.h"
 #include "battlefield/wave_gen.h"
 #include "platform/numbers.h"
@@ -102,29 +102,15 @@ const wave_line dark_lair[] = {
     {&enemy_boss_darkone, 10, 0, 1, 0, 4600, 3500}};
 // clang-format on
 
-constexpr std::array<std::string_view, 10> names{
-    "Mystic Meadows", "Sunset Meadows", "Whisper Woods", "Grim Graveyard", "Deadly Dungeon",
-    "Cursed Courtyard", "Ice Cavern", "Snowy Peak", "Deaths Hollow", "Dark Lair"};
-const std::array<std::span<const wave_line>, 10> waves{
+// In the order of the area table.
+const std::array<std::span<const wave_line>, area_count> waves{
     mystic_meadows, sunset_meadows, whisper_woods, grim_graveyard, deadly_dungeon,
     cursed_courtyard, ice_cavern, snowy_peak, deaths_hollow, dark_lair};
 
 }  // namespace
 
-std::span<const std::string_view> area_names() { return names; }
-
-std::string_view area_of_stage(double stage) {
-  const double in_cycle = std::fmod(std::max(0.0, stage - 1), 100);
-  return names[static_cast<size_t>(in_cycle / 10)];
-}
-
-std::string_view next_area_name(std::string_view area) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == area) return names[(i + 1) % names.size()];
-  return area;
-}
-
 std::span<const wave_line> area_wave(std::string_view area) {
+  const auto names = area_names();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == area) return waves[i];
   return {};

@@ -15,8 +15,8 @@ class btn_start_run : public button {
   void on_create() override;
   void on_timer(int n) override;
   void on_tap() override;
-  void on_draw(canvas& c) override;
 };
+void draw_best_stage(canvas& c, const btn_start_run& b);
 
 // Home on the game-over panel: no save of its own (the run's end has saved).
 class btn_home : public button {
@@ -32,6 +32,7 @@ class btn_home_menu : public button {
  public:
   void on_create() override;
   void on_tap() override;
+  void on_key_down(std::string_view key) override;  // Escape: the way back, as a tap
 };
 
 // Where a Home button leads: the rating screen once per start of the game when the run

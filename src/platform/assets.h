@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,10 +77,10 @@ class asset_store {
   glyph_block glyphs[static_cast<int>(font_id::count)];
   atlas_region white;  // a 2 x 2 block of white, for untextured shapes
 
-  // nullptr when there is no such sprite; the name is then remembered in `missing`, so a
-  // test can prove every sprite the code asks for exists.
+  // nullptr when there is no such sprite; the name is then remembered, so a test can prove
+  // every sprite the code asks for exists. Games on several threads may share one store.
   const sprite_asset* sprite(std::string_view name) const;
-  mutable std::vector<std::string> missing;
+  std::vector<std::string> missing() const;
   const sprite_asset* find(std::string_view name) const;  // asks without remembering
 
   const sprite_asset* add_sprite(std::unique_ptr<sprite_asset> s);
@@ -95,6 +96,8 @@ class asset_store {
 
  private:
   std::unordered_map<std::string, const sprite_asset*> by_name_;
+  std::unique_ptr<std::mutex> missing_lock_ = std::make_unique<std::mutex>();  // keeps the store movable
+  mutable std::vector<std::string> missing_;
 };
 
 // Loads assets_dir/palette.txt and every assets_dir/sprites/*.spr. Faults go to errors with
@@ -110,8 +113,9 @@ void parse_sprite_text(asset_store& store, std::string_view text, const std::str
 void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
                  std::vector<asset_error>& errors);
 
-// Where the content lives: $TAMSOVAR_ASSETS, then assets/ beside or above the program,
-// then the source tree the program was built from.
+// Where the content lives: $TAMSOVAR_ASSETS, then ../share/tamsovar from the program's
+// folder (as installed), then assets/ beside or above the program, then the source tree the
+// program was built from.
 std::filesystem::path find_assets_dir(const char* argv0);
 
 }  // namespace tamsovar

@@ -287,9 +287,15 @@ void canvas::text(double x, double y, std::string_view s, const text_style& st) 
   const double total = lines.size() * lh + (lines.size() - 1) * st.line_gap;
   double yy = st.v == valign::top ? y : st.v == valign::middle ? y - total / 2 : y - total;
   yy = std::round(yy);
+  const double cw = face.cell_w * st.scale;
   for (auto line : lines) {
-    const double w = count_chars(line) * face.cell_w * st.scale;
-    double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 : x - w;
+    // Centred and right-aligned lines stand on their visible letters: spaces padding a
+    // label at either end do not push it aside.
+    const size_t first = line.find_first_not_of(' ');
+    const size_t lead = first == std::string_view::npos ? 0 : first;
+    const size_t shown = first == std::string_view::npos ? 0 : count_chars(line.substr(lead, line.find_last_not_of(' ') + 1 - lead));
+    const double w = shown * cw, pad = lead * cw;
+    double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 - pad : x - w - pad;
     xx = std::round(xx);
     if (st.shadow)
       glyph_line(xx + st.shadow_offset, yy + st.shadow_offset, line, st, st.shadow_colour, st.shadow_colour,

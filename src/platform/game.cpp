@@ -15,9 +15,24 @@ constexpr double double_tap_distance = 32;
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
-    : assets(a), audio(*s.audio), ads(*s.ads), links(*s.links), storage(save_dir), instances(*this), screen(a) {}
+    : assets(a),
+      audio(*s.audio),
+      ads(*s.ads),
+      links(*s.links),
+      clipboard(s.clipboard),
+      storage(save_dir),
+      instances(*this),
+      screen(a) {
+  text_input.clipboard = clipboard;
+}
 
 game::~game() { instances.clear_all(); }
+
+std::vector<std::string> game::room_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : rooms_) names.push_back(entry.first);
+  return names;
+}
 
 void game::add_room(std::string name, room_builder build) { rooms_[std::move(name)] = std::move(build); }
 
@@ -61,6 +76,7 @@ void game::each_under(double x, double y, F&& f) {
 
 void game::press_at(double x, double y) {
   finger_ = {true, x, y};
+  pressed_this_frame_ = true;
   each_under(x, y, [](instance& i) { i.on_press(); });
   each_live([](instance& i) { i.on_press_anywhere(); });
   if (last_tap_.any && frame_ - last_tap_.frame <= double_tap_frames &&
@@ -88,6 +104,13 @@ void game::deliver_input(const input_event& e) {
       break;
     case t::up:
       if (!finger_.down) return;  // the press went to an overlay
+      // A quick click can press and release within one frame: the tap is held through this
+      // frame and let go at the start of the next, so everything that reads the finger in its
+      // step, or acts while it is held, takes it like any other tap.
+      if (pressed_this_frame_) {
+        latched_release_ = {true, e.x, e.y};
+        return;
+      }
       release_at(e.x, e.y);
       break;
     case t::move:
@@ -95,6 +118,7 @@ void game::deliver_input(const input_event& e) {
       break;
     case t::key_down:
       keys_held_.insert(e.key);
+      if (ads.covering() && e.key == "Escape") return ads.dismiss();
       if (text_input.active()) return text_input.key(e.key);
       each_live([&](instance& i) { i.on_key_down(e.key); });
       break;
@@ -108,6 +132,14 @@ void game::deliver_input(const input_event& e) {
     case t::text_reply:
       text_input.answer(e.ok, e.text);
       break;
+    case t::focus_lost:
+    case t::focus_gained: {
+      const bool now = e.kind == t::focus_gained;
+      if (now == focused_) return;
+      focused_ = now;
+      if (on_focus_change) on_focus_change(*this, now);
+      break;
+    }
   }
   instances.compact();
 }
@@ -240,11 +272,31 @@ void game::run_draw() {
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
   ads.draw(screen);
+  notices.draw(screen);
   text_input.draw(screen);
+}
+
+void game::take_save_results() {
+  // The writer may finish on its own thread: the frame collects what it has reported.
+  for (const write_result& r : storage.writer().take_results()) {
+    if (!r.ok) {
+      notices.show("Could not save (" + r.error + "): trying again at the next save.");
+      save_failing_ = true;
+    } else if (save_failing_) {
+      notices.show("Saved again.");
+      save_failing_ = false;
+    }
+  }
 }
 
 void game::frame(const std::vector<input_event>& input) {
   in_frame_ = true;
+  pressed_this_frame_ = false;
+  if (latched_release_.down) {
+    latched_release_.down = false;
+    if (finger_.down) release_at(latched_release_.x, latched_release_.y);
+    instances.compact();
+  }
   for (const auto& e : input) deliver_input(e);
   ad_callbacks_.clear();
   ads.poll(ad_callbacks_);
@@ -267,6 +319,8 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  take_save_results();
+  notices.step();
   run_draw();
   instances.compact();
   audio.advance(1.0 / frames_per_second);

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
+#include "platform/notices.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
@@ -31,6 +32,7 @@ struct platform_services {
   audio_service* audio = nullptr;
   ads_extension* ads = nullptr;
   link_opener* links = nullptr;
+  clipboard_service* clipboard = nullptr;  // none where the platform has no clipboard
 };
 
 // A room is a name and what stands in it when it is entered.
@@ -48,14 +50,17 @@ class game {
   audio_service& audio;
   ads_extension& ads;
   link_opener& links;
+  clipboard_service* clipboard;  // null where the platform has none
   text_dialog text_input;
   ini_store storage;
+  notice_board notices;
   world instances;
   canvas screen;
 
   // Rooms, by name.
   void add_room(std::string name, room_builder build);
   bool has_room(const std::string& name) const { return rooms_.count(name) > 0; }
+  std::vector<std::string> room_names() const;  // every room, in name order
   // Enters a room at the end of the frame (at once when no frame is running).
   void room_goto(const std::string& name);
   const std::string& room() const { return room_; }
@@ -65,6 +70,11 @@ class game {
 
   // Runs once, after the first room's instances exist (the game-start sequence).
   std::function<void(game&)> on_game_start;
+  // Told when the player leaves the game (false) and comes back (true); called once per
+  // change, from the input of the frame it happens in.
+  std::function<void(game&, bool focused)> on_focus_change;
+  bool focused() const { return focused_; }
+
   // Starts the game in its first room.
   void start(const std::string& first_room);
 
@@ -99,6 +109,7 @@ class game {
   void run_steps();
   void run_touches();
   void run_draw();
+  void take_save_results();
 
   std::map<std::string, room_builder> rooms_;
   std::string room_;
@@ -109,12 +120,16 @@ class game {
     bool down = false;
     double x = 0, y = 0;
   } finger_;
+  // a press of this frame's input, and a release that came with it, delivered next frame
+  bool pressed_this_frame_ = false;
+  finger_state latched_release_;
   struct tap_state {
     uint64_t frame = 0;
     double x = -1e9, y = -1e9;
     bool any = false;
   } last_tap_;
   std::set<std::string> keys_held_;
+  bool focused_ = true;
   std::vector<std::string> ad_callbacks_;
   std::vector<instance*> order_;
   // the touch phase's scratch, kept between frames to spare allocations
@@ -127,6 +142,7 @@ class game {
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;
   std::vector<uint32_t> column_items_;
+  bool save_failing_ = false;
 };
 
 template <class K>

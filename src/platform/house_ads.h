@@ -32,6 +32,7 @@ class house_ads : public ads_extension {
   void poll(std::vector<std::string>& out) override;
   bool covering() const override { return showing_; }
   void press(double x, double y) override;
+  void dismiss() override { press(0, 0); }
   void draw(canvas& c) const override;
 
   // frames between a load request and the advertisement being ready

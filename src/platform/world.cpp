@@ -6,7 +6,7 @@
 namespace tamsovar {
 
 namespace detail {
-game* constructing = nullptr;
+thread_local game* constructing = nullptr;
 }
 
 void world::adopt(std::unique_ptr<instance> p) {

@@ -16,8 +16,8 @@ class game;
 
 namespace detail {
 // The game an instance is being constructed for (instances reach the game and the store
-// through references set in their constructor).
-extern game* constructing;
+// through references set in their constructor). One per thread: games may run side by side.
+extern thread_local game* constructing;
 }  // namespace detail
 
 class world {

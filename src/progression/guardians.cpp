@@ -93,12 +93,13 @@ void djinn_effect(dg& gd) {
   }
 }
 
-// Bahamut's song carries its own level: a Bahamut raised with keys sings louder, whatever
-// Shiva and Ifrit have reached.
+// Bahamut sings with the others' strength: its ice waves carry Shiva's level, its fireballs
+// Ifrit's. A maker still locked lends Bahamut's own level, so Bahamut never hits for 0.
 void bahamut_effect(dg& gd) {
-  const double lvl = gd.store.guardian_bahamut_lvl;
-  cast<ice_wave>(gd, 10, spell_ahead, lvl);
-  cast<fireball>(gd, 10, spell_ahead, lvl);
+  const double own = gd.store.guardian_bahamut_lvl;
+  const double shiva = gd.store.guardian_shiva_lvl, ifrit = gd.store.guardian_ifrit_lvl;
+  cast<ice_wave>(gd, 10, spell_ahead, shiva > 0 ? shiva : own);
+  cast<fireball>(gd, 10, spell_ahead, ifrit > 0 ? ifrit : own);
 }
 
 const std::array<guardian_info, 6> guardians{{

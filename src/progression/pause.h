@@ -16,6 +16,9 @@ class btn_pause : public button {
  public:
   void on_create() override;
   void on_tap() override;
+  // Escape and P open the pause menu and close it again; a level-up or an event, which wait
+  // for a choice, and a finished run ignore them.
+  void on_key_down(std::string_view key) override;
   bool lit() const override;
   void on_draw(canvas&) override {}
   void on_draw_late(canvas& c) override;
@@ -62,5 +65,11 @@ class card_show_pause : public pause_menu_item {
 
 // Pauses the battle and puts up the menu.
 void open_pause_menu(game& g);
+
+// The player left the game (another window, minimised, a hidden page) or came back. Leaving
+// pauses a running battle as the pause button does, so he returns to the pause menu, and
+// quiets both audio groups; coming back restores them from the sound settings. Nothing is
+// saved either way.
+void focus_changed(game& g, bool focused);
 
 }  // namespace tamsovar

@@ -5,6 +5,7 @@
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/wave_gen.h"
 #include "run/battle_fixture.h"
+#include "run/popups.h"
 
 namespace tamsovar::testing {
 namespace {
@@ -70,6 +71,23 @@ TEST(EnemyAttacks, DodgeChanceDecidesEveryAttack) {
   b->frame();
   EXPECT_EQ(b->instances.count<enemy_hit_flying>(), 0);
   EXPECT_EQ(b->store.hp, 25);
+}
+
+// The slash lingers on the Knight after it lands; a landed slash is done with dodging, so no
+// "Dodged" follows the damage.
+TEST(EnemyAttacks, ALandedSlashRollsNoMoreDodges) {
+  battle b;
+  b->instances.first<waveGen>()->alarm[0] = -1;
+  b->store.hp = 20;
+  auto* slash = release<enemy_hit_medium>(b, 2);
+  b->frame();
+  ASSERT_EQ(slash->check_hit, 1);
+  b->store.dodge_chance = 100;
+  b.run(10);
+  EXPECT_EQ(b->instances.count<enemy_hit_medium>(), 1);  // still lying on him
+  EXPECT_EQ(slash->dodged, 0);
+  EXPECT_EQ(b->instances.count<show_status>(), 0);
+  EXPECT_EQ(b->store.hp, 18);
 }
 
 TEST(EnemyAttacks, HurtWindowSwallowsProjectilesButNotTheLingeringSlash) {

@@ -58,23 +58,35 @@ TEST(enemy, set_up_scales_with_base_level_stage_gems_and_blood_moon) {
   }
 }
 
-TEST(enemy, attack_kind_and_height_come_with_the_name) {
+TEST(enemy, attack_kind_and_height_come_with_the_row) {
+  using enum enemy_attack;
   struct kind_case {
     const enemy_row* kind;
-    double ranged, slow, poison, lift;
+    enemy_attack attack;
+    double lift;
   };
-  for (auto c : {kind_case{&enemy_goblin, 0, 0, 0, 0}, kind_case{&enemy_bat, 1, 0, 0, 64},
-                 kind_case{&enemy_bee, 1, 0, 0, 64}, kind_case{&enemy_ghoul, 2, 1, 0, 0},
-                 kind_case{&enemy_spider, 2, 0, 1, 0}, kind_case{&enemy_mushroom_poison, 2, 0, 1, 0},
-                 kind_case{&enemy_boss_eyemon, 1, 0, 0, 48}, kind_case{&enemy_boss_darkapprentice, 1, 0, 0, 54},
-                 kind_case{&enemy_boss_darkone, 1, 0, 0, -28}}) {
+  for (auto c : {kind_case{&enemy_goblin, melee, 0}, kind_case{&enemy_bat, projectile, 64},
+                 kind_case{&enemy_bee, projectile, 64}, kind_case{&enemy_ghoul, slowing, 0},
+                 kind_case{&enemy_spider, poisoning, 0}, kind_case{&enemy_mushroom_poison, poisoning, 0},
+                 kind_case{&enemy_boss_eyemon, projectile, 48}, kind_case{&enemy_boss_darkapprentice, projectile, 54},
+                 kind_case{&enemy_boss_darkone, projectile, -28}}) {
     battlefield b;
     auto* e = b.make(*c.kind);
     SCOPED_TRACE(e->myName);
-    EXPECT_EQ(e->ranged, c.ranged);
-    EXPECT_EQ(e->attack_slow, c.slow);
-    EXPECT_EQ(e->attack_poison, c.poison);
+    EXPECT_EQ(e->attack, c.attack);
     EXPECT_EQ(e->y, battle_ground_y - c.lift);
+  }
+  // The dump keeps its three numbers for the attack kind.
+  struct dump_case {
+    enemy_attack attack;
+    double ranged, slow, poison;
+  };
+  for (auto c : {dump_case{melee, 0, 0, 0}, dump_case{projectile, 1, 0, 0}, dump_case{slowing, 2, 1, 0},
+                 dump_case{poisoning, 2, 0, 1}}) {
+    const attack_dump d = dump_of(c.attack);
+    EXPECT_EQ(d.ranged, c.ranged);
+    EXPECT_EQ(d.attack_slow, c.slow);
+    EXPECT_EQ(d.attack_poison, c.poison);
   }
   // Each Bonesy draws its own pace.
   battlefield b;

@@ -73,7 +73,9 @@ TEST(wave_gen, every_tenth_stage_brings_the_areas_boss_ahead_of_the_wave) {
       {"Ice Cavern", "enemy_boss_tokisaki"},      {"Snowy Peak", "enemy_boss_eyemon"},
       {"Deaths Hollow", "enemy_boss_tokisaki"},   {"Dark Lair", "enemy_boss_darkone"}};
   double area_start = 1;
-  for (auto [area, boss_kind] : bosses) {
+  for (const auto& pick : bosses) {
+    const char* const area = pick.first;
+    const char* const boss_kind = pick.second;
     for (double stage : {area_start + 8, area_start + 9}) {
       SCOPED_TRACE(std::string(area) + " stage " + std::to_string(stage));
       battlefield b;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -77,8 +78,9 @@ TEST(upgrades_run, holding_the_upgrade_buttons_takes_the_knight_further_than_not
   size_t k = 0;
   for (int f = 400; f < frames; f += 25, ++k) {
     const point p = targets[k % targets.size()];
-    const std::string at = " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    buying += std::to_string(f + 3) + " down" + at + std::to_string(f + 21) + " up" + at;
+    char lines[128];
+    std::snprintf(lines, sizeof lines, "%d down %f %f\n%d up %f %f\n", f + 3, p.x, p.y, f + 21, p.x, p.y);
+    buying += lines;
   }
   const std::string plain = play(d, "plain", base_input(frames), frames);
   const std::string bought = play(d, "bought", buying, frames);

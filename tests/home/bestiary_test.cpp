@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "battlefield/enemies.h"
 #include "home_fixture.h"
@@ -19,59 +21,62 @@ struct book : started_game {
   void last() { tap_on(one<btn_bestiary_next>()); }
 };
 
+// The book's length; the first test proves it holds each kind of the enemy table once.
+const int creatures = static_cast<int>(bestiary_entries().size());
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 TEST(bestiary, shows_every_creature_once_with_its_battle_figure_and_its_own_texts) {
   book f;
   EXPECT_EQ(f.one<show_menu_bestiary>().heading, "Bestiary");
   EXPECT_EQ(f.one<btn_bestiary_last>().label(), "Next");
   EXPECT_EQ(f.one<btn_bestiary_next>().label(), "Last");
-  // the entries as the book writes them, which differ from some battle names
-  const char* const names[] = {
-      "Name: Mushkin\nType: Beast - Ground",           "Name: Poison Mushkin\nType: Beast - Ground",
-      "Name: Bat\nType: Beast - Flying",               "Name: Bee\nType: Beast - Flying",
-      "Name: Bonesy\nType: Undead - Ground",           "Name: Ghoul\nType: Undead - Flying",
-      "Name: Goblin\nType: Beast - Ground",            "Name: Golem\nType: Beast - Ground",
-      "Name: Polis\nType: Plant - Ground",             "Name: Spider\nType: Beast - Ground",
-      "Name: Sprouter\nType: Plant - Ground",          "Name: Boss Bonehead\nType: Boss - Ground",
-      "Name: Boss Eyemon\nType: Boss - Flying",        "Name: Boss Spworm\nType: Boss - Ground",
-      "Name: Boss Mushkin\nType: Boss - Ground",       "Name: Tokisaki\nType: Boss - Ground",
-      "Name: Boss Dark Apprentice\nType: Boss - Flying", "Name: Boss Dark One\nType: Boss - Ground",
-  };
-  const char* const figures[] = {
-      "spr_mushroom", "spr_mushroom_poison", "spr_bat",           "spr_bee_fly",         "spr_bonesy",
-      "spr_ghoul",    "spr_goblin_run",      "spr_golem",         "spr_polis",           "spr_spider",
-      "spr_sprouter", "spr_boss_boneheads",  "spr_boss_eyemon",   "spr_boss_spworm",     "spr_boss_mushroom",
-      "spr_boss_tokisaki", "spr_enemy_darkapprentice", "spr_darkone",
-  };
-  std::set<const enemy_row*> creatures;
-  for (int i = 0; i < 18; ++i) {
+  // every kind the battle has is in the book, once, so a new kind cannot be left out unseen
+  std::vector<std::string> kinds, in_book;
+  for (const enemy_row* r : enemy_rows()) kinds.emplace_back(r->name);
+  for (const bestiary_entry& e : bestiary_entries()) in_book.emplace_back(e.creature->name);
+  ASSERT_EQ(sorted(in_book), sorted(kinds)) << "each enemy kind needs one entry in src/home/bestiary.cpp";
+  for (int i = 0; i < creatures; ++i) {
     SCOPED_TRACE(i);
     show_bestiary& v = f.view();
+    const bestiary_entry& e = bestiary_entries()[static_cast<size_t>(i)];
     EXPECT_EQ(v.my_id, i);
-    EXPECT_EQ(v.total_ids, 17);
-    EXPECT_EQ(v.myName, names[i]);
+    EXPECT_EQ(v.total_ids, creatures - 1);
+    EXPECT_EQ(v.myName, e.name_text);
+    EXPECT_EQ(v.myName.rfind("Name: ", 0), 0u);
+    EXPECT_NE(v.myName.find("\nType: "), std::string::npos);
     EXPECT_FALSE(v.myDesc.empty());
     ASSERT_NE(v.sprite_index, nullptr);  // the art exists
-    EXPECT_EQ(v.sprite_index->name, figures[i]);
+    EXPECT_EQ(v.sprite_index->name, e.creature->sprite);
     EXPECT_EQ(v.image_speed, 0.75);
-    creatures.insert(bestiary_entries()[i].creature);
     f.next();
   }
-  // every kind the battle has is in the book, so a new kind cannot be left out unseen
-  EXPECT_EQ(creatures, std::set<const enemy_row*>(enemy_rows().begin(), enemy_rows().end()));
-  EXPECT_EQ(f.view().my_id, 0);  // eighteen steps forward come back round
-  EXPECT_EQ(f.tg.platform.audio.count("sfx_click"), 18);
+  EXPECT_EQ(f.view().my_id, 0);  // as many steps forward as entries come back round
+  EXPECT_EQ(f.tg.platform.audio.count("sfx_click"), creatures);  // one click a step
+  // the book writes some names its own way
+  for (auto [kind, text] : {std::pair{&enemy_golem, "Name: Golem\nType: Beast - Ground"},
+                            std::pair{&enemy_boss_boneheads, "Name: Boss Bonehead\nType: Boss - Ground"},
+                            std::pair{&enemy_boss_tokisaki, "Name: Tokisaki\nType: Boss - Ground"}})
+    for (const bestiary_entry& e : bestiary_entries()) {
+      if (e.creature == kind) {
+        EXPECT_EQ(e.name_text, std::string(text));
+      }
+    }
 }
 
 TEST(bestiary, steps_wrap_both_ways_and_the_screen_always_opens_on_the_first_entry) {
   book f;
   f.last();
-  EXPECT_EQ(f.view().my_id, 17);
-  EXPECT_EQ(f.view().myName, "Name: Boss Dark One\nType: Boss - Ground");
+  EXPECT_EQ(f.view().my_id, creatures - 1);
+  EXPECT_EQ(f.view().myName, bestiary_entries().back().name_text);
   f.next();
   EXPECT_EQ(f.view().my_id, 0);
   f.last();
   f.last();
-  EXPECT_EQ(f.view().my_id, 16);
+  EXPECT_EQ(f.view().my_id, creatures - 2);
   f.enter("rm_menu_home");
   f.enter("rm_menu_bestiary");
   EXPECT_EQ(f.view().my_id, 0);
@@ -81,13 +86,13 @@ TEST(bestiary, steps_wrap_both_ways_and_the_screen_always_opens_on_the_first_ent
 TEST(bestiary, an_id_outside_the_book_keeps_the_entry_shown) {
   book f;
   f.next();
-  for (double bad : {18.0, -1.0, 2.5}) {
+  for (double bad : {double(creatures), -1.0, 2.5}) {
     show_bestiary& v = f.view();
     v.my_id = bad;
     v.total_ids = 0;
     v.set_bestiary();
     EXPECT_EQ(v.myName, "Name: Poison Mushkin\nType: Beast - Ground");
-    EXPECT_EQ(v.total_ids, 17);
+    EXPECT_EQ(v.total_ids, creatures - 1);
     v.my_id = 1;
   }
 }

@@ -7,6 +7,7 @@
 #include "home/setting_toggles.h"
 #include "home_fixture.h"
 #include "run/hud.h"
+#include "run/tutorial.h"
 
 namespace tamsovar {
 namespace {
@@ -45,7 +46,9 @@ TEST(home, every_screen_is_reachable_from_home_and_leads_back) {
   std::vector<std::pair<std::string, std::string>> routes;  // label, room
   f.tg->instances.for_each<nav_button>([&](nav_button& b) { routes.emplace_back(b.label(), std::string(b.target)); });
   EXPECT_EQ(routes.size(), 10u);
-  for (auto& [label, room] : routes) {
+  for (const auto& route : routes) {
+    const std::string& label = route.first;
+    const std::string& room = route.second;
     SCOPED_TRACE(label);
     nav_button* b = nullptr;
     f.tg->instances.for_each<nav_button>([&](nav_button& n) {
@@ -244,6 +247,31 @@ TEST(screens, statistics_show_large_counters_in_compact_form) {
   EXPECT_EQ(lines[2].find("123456"), std::string::npos);
   EXPECT_EQ(lines[5], "Gold Earned: 999");
   EXPECT_EQ(lines[7], "Challenges Completed: 0");
+}
+
+// The lesson about the Guidebook sends the player to the screen whose button opens it.
+TEST(screens, the_guidebook_lesson_names_the_screen_that_holds_its_button) {
+  struct place {
+    const char* room;
+    const char* words;  // how a lesson names that screen
+  };
+  const place places[] = {{"rm_menu_home", "home screen"}, {"rm_menu_settings", "Settings"}};
+  const std::string lesson(lesson_text(5));
+  ASSERT_NE(lesson.find("Guidebook"), std::string::npos);
+  at_home f;
+  int holders = 0;
+  for (const place& p : places) {
+    SCOPED_TRACE(p.room);
+    f.enter(p.room);
+    bool here = false;
+    f.tg->instances.for_each<instance>([&](instance& i) { here = here || i.label() == "Guidebook"; });
+    std::string flat = lesson;
+    for (char& ch : flat)
+      if (ch == '\n') ch = ' ';
+    EXPECT_EQ(flat.find(p.words) != std::string::npos, here);
+    holders += here;
+  }
+  EXPECT_EQ(holders, 1);
 }
 
 }  // namespace

@@ -202,6 +202,32 @@ TEST_F(engine, input_reaches_instances_under_the_finger) {
   EXPECT_EQ(b->doubles, 1);
 }
 
+// A quick trackpad click can bring its press and release within one frame: the tap is held
+// through that frame and let go at the start of the next, so whatever reads the finger in its
+// step or acts on a held press sees an ordinary tap.
+TEST_F(engine, a_press_and_release_in_one_frame_is_a_tap_held_for_that_frame) {
+  auto* b = tg->create<box>(100, 100);
+  input_event down{input_event::type::down, 105, 105, {}, false, {}};
+  input_event up = down;
+  up.kind = input_event::type::up;
+  tg->frame({down, up});
+  EXPECT_TRUE(tg->finger_down());
+  EXPECT_EQ(b->presses, 1);
+  EXPECT_EQ(b->holds, 1);
+  EXPECT_EQ(b->releases, 0);
+  tg->frame();
+  EXPECT_FALSE(tg->finger_down());
+  EXPECT_EQ(b->holds, 1);
+  EXPECT_EQ(b->releases, 1);
+  EXPECT_EQ(b->anywhere, 1);
+  // the next frame's own press comes after the latched release
+  tg->frame({down, up});
+  tg->frame({down});
+  EXPECT_EQ(b->presses, 3);
+  EXPECT_EQ(b->releases, 2);
+  EXPECT_TRUE(tg->finger_down());
+}
+
 TEST_F(engine, same_seed_same_rolls) {
   random_source a(42), b(42);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(a.random(100), b.random(100));

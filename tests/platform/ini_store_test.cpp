@@ -14,13 +14,14 @@ TEST(ini_store, numbers_and_texts_read_back_exactly) {
   ini_store w(d.path);
   w.open("x.ini");
   const double awkward[] = {0.1 + 0.2, 1e-300, -0.0, 123456789012345678.0, 1.25};
-  for (int i = 0; i < 5; ++i) w.write_real("s", "n" + std::to_string(i), awkward[i]);
+  const char* const keys[] = {"n0", "n1", "n2", "n3", "n4"};
+  for (int i = 0; i < 5; ++i) w.write_real("s", keys[i], awkward[i]);
   w.write_string("s", "area", "Mystic Meadows");
   w.write_string("s", "evil", "a\nb=c\r[s]");
   ASSERT_TRUE(w.close());
   ini_store r(d.path);
   r.open("x.ini");
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.read_real("s", "n" + std::to_string(i), 7), awkward[i]);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.read_real("s", keys[i], 7), awkward[i]);
   EXPECT_EQ(r.read_string("s", "area", ""), "Mystic Meadows");
   EXPECT_EQ(r.read_string("s", "evil", ""), "a b=c [s]");  // one line per key, always
   EXPECT_EQ(r.read_real("s", "missing", 7), 7);

@@ -34,11 +34,9 @@ TEST(gold_upgrades, prices_grow_by_the_base_step_and_past_the_threshold_by_the_l
     auto* b = m.find<g_up>(*r.kind);
     ASSERT_NE(b, nullptr);
     const double stat0 = m.store().*(b->info->stat);
-    double spent = 0;
     for (size_t i = 0; i < r.prices.size(); ++i) {
       EXPECT_EQ(b->price(), r.prices[i]) << "purchase " << i + 1;
       m.store().gold = b->price();
-      spent += b->price();
       b->purchase();
       EXPECT_EQ(m.store().gold, 0);
     }

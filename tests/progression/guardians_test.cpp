@@ -188,16 +188,28 @@ TEST(Guardians, TitansBladeWaitsOutHurtWindowsAndCutsThroughShields) {
   EXPECT_EQ(f.count<ironblade>(), 0);
 }
 
-TEST(Guardians, BahamutSingsWithItsOwnLevel) {
-  field f;
-  f.s().guardian_bahamut_lvl = 2;  // Shiva and Ifrit locked
-  f.enemy(5000, 0);
-  const guardian_info& bah = info_of(default_guardian::guardian_bahamut);
-  summon_guardian(*f.tg, bah, bah.button_y);
-  f.run(171);
-  EXPECT_EQ(f.count<ice_wave>(), 10);
-  EXPECT_EQ(f.count<fireball>(), 10);
-  f.tg->instances.for_each<guardian_spell>([](guardian_spell& sp) { EXPECT_EQ(sp.power, 2); });
+// Bahamut's song borrows the others' strength: its ice waves carry Shiva's level, its
+// fireballs Ifrit's. A maker still locked lends Bahamut's own level, so it never hits for 0.
+TEST(Guardians, BahamutSingsWithShivaAndIfritsLevels) {
+  struct row {
+    double bahamut, shiva, ifrit, ice, fire;
+  };
+  const row rows[] = {{1, 10, 10, 10, 10}, {2, 0, 0, 2, 2}, {3, 7, 0, 7, 3}, {4, 0, 5, 4, 5}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.shiva);
+    field f;
+    f.s().guardian_bahamut_lvl = r.bahamut;
+    f.s().guardian_shiva_lvl = r.shiva;
+    f.s().guardian_ifrit_lvl = r.ifrit;
+    f.enemy(5000, 0);
+    const guardian_info& bah = info_of(default_guardian::guardian_bahamut);
+    summon_guardian(*f.tg, bah, bah.button_y);
+    f.run(171);
+    EXPECT_EQ(f.count<ice_wave>(), 10);
+    EXPECT_EQ(f.count<fireball>(), 10);
+    f.tg->instances.for_each<ice_wave>([&](ice_wave& sp) { EXPECT_EQ(sp.power, r.ice); });
+    f.tg->instances.for_each<fireball>([&](fireball& sp) { EXPECT_EQ(sp.power, r.fire); });
+  }
 }
 
 TEST(Guardians, ALevelOneDjinnAlwaysDropsOnceAndTheFixedGemOneTimeInTen) {

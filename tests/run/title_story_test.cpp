@@ -42,6 +42,15 @@ TEST(title, routes_by_the_saved_story_flag_and_stage) {
   }
 }
 
+TEST(title, takes_a_click_whose_press_and_release_share_a_frame) {
+  started_game f;
+  f.s().story_scene = 1;
+  save_game(f.g());
+  f.g().frame({finger(input_event::type::down, 240, 400), finger(input_event::type::up, 240, 400)});
+  f.run(40);
+  EXPECT_EQ(f.room(), "rm_menu_home");
+}
+
 TEST(title, reads_the_save_once_however_often_it_is_touched) {
   started_game f;
   f.s().gems = 50;

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/game.h"
+#include "platform/icon.h"
+#include "platform/screen_fit.h"
 
 namespace tamsovar {
 
@@ -24,6 +26,18 @@ class sdl_links : public link_opener {
     const std::string u(url);
     // only web links leave the game
     if (u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0) SDL_OpenURL(u.c_str());
+  }
+};
+
+// SDL's clipboard: the save code goes there, the text dialog pastes from it.
+class sdl_clipboard : public clipboard_service {
+ public:
+  void set_text(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+  std::string text() const override {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
   }
 };
 
@@ -86,15 +100,25 @@ void rasterise_glyphs(const asset_store& assets, std::vector<atlas_page>& pages)
 struct sdl_platform::impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* target = nullptr;  // the 480 x 800 logical screen
+  SDL_Texture* target = nullptr;  // the logical screen at the exact scale it is drawn at
+  int target_w = 0, target_h = 0;
+  screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
   bool drawn = false;        // the logical screen holds a picture ...
   uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
   sdl_links links;
+  sdl_clipboard clipboard;
   int draw_calls = 0;
   bool visible = true;
+  bool away = false;  // the player's attention is elsewhere, as last reported to the game
+  std::filesystem::path settings_dir;
+  window_settings kept;  // the windowed size (kept while full screen) and the state
 
   ~impl() {
+    if (window && visible && !settings_dir.empty()) {
+      kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+      write_window_settings(settings_dir, kept);
+    }
     for (auto* t : pages) SDL_DestroyTexture(t);
     if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -112,10 +136,51 @@ struct sdl_platform::impl {
     // mouse coordinates are in window points; the output may be in pixels (high DPI)
     const double px = winw > 0 ? wx * static_cast<double>(ww) / winw : wx;
     const double py = winh > 0 ? wy * static_cast<double>(wh) / winh : wy;
-    const double scale = std::min(ww / room_width, wh / room_height);
-    const double ox = (ww - room_width * scale) / 2, oy = (wh - room_height * scale) / 2;
-    lx = (px - ox) / scale;
-    ly = (py - oy) / scale;
+    lx = (px - fit.x) * room_width / fit.w;
+    ly = (py - fit.y) * room_height / fit.h;
+  }
+
+  // The drawing target at this exact scale, made anew when the scale changes.
+  bool ensure_target(double scale, bool smooth) {
+    const int w = static_cast<int>(room_width * scale + 0.5), h = static_cast<int>(room_height * scale + 0.5);
+    if (!target || w != target_w || h != target_h) {
+      if (target) SDL_DestroyTexture(target);
+      drawn = false;  // a new logical screen holds no picture yet
+      target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!target) return false;
+      target_w = w, target_h = h;
+    }
+    SDL_SetTextureScaleMode(target, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return true;
+  }
+
+  bool fullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  void toggle_fullscreen() {
+    if (!visible) return;
+    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // The first size: what was kept last time, shrunk to fit this screen, or about 85% of
+  // the usable height.
+  void first_size(int& w, int& h) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    first_window_size(usable.w, usable.h, w, h);
+    if (kept.w > 0 && kept.h > 0) {
+      w = kept.w, h = kept.h;
+      if (usable.w > 0 && usable.h > 0) w = std::min(w, usable.w), h = std::min(h, usable.h);
+    }
+  }
+
+  void set_icon(const asset_store& assets) {
+    icon_image icon = game_icon(assets, 64);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), icon.size, icon.size, 32, icon.size * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
   }
 };
 
@@ -134,12 +199,23 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     return false;
   }
   p_->visible = opt.visible;
+  int w = static_cast<int>(room_width), h = static_cast<int>(room_height);
+  if (opt.visible) {
+    p_->settings_dir = opt.settings_dir;
+    if (!opt.settings_dir.empty()) p_->kept = read_window_settings(opt.settings_dir);
+    p_->first_size(w, h);
+  }
   const Uint32 flags = opt.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
-  p_->window = SDL_CreateWindow("Tamsovar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.window_w,
-                                opt.window_h, flags);
+  p_->window = SDL_CreateWindow("Tamsovar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!p_->window) {
     error = SDL_GetError();
     return false;
+  }
+  p_->kept.w = w, p_->kept.h = h;
+  if (opt.visible) {
+    SDL_SetWindowMinimumSize(p_->window, 120, 200);
+    p_->set_icon(assets);
+    if (p_->kept.fullscreen) SDL_SetWindowFullscreen(p_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   p_->renderer = SDL_CreateRenderer(p_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!p_->renderer) p_->renderer = SDL_CreateRenderer(p_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -147,8 +223,10 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     error = SDL_GetError();
     return false;
   }
-  p_->target = SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 static_cast<int>(room_width), static_cast<int>(room_height));
+  if (!p_->ensure_target(1, false)) {
+    error = SDL_GetError();
+    return false;
+  }
   std::vector<atlas_page>& pages = assets.pages;
   rasterise_glyphs(assets, pages);
   for (auto& pg : pages) {
@@ -179,12 +257,32 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
     std::string n = SDL_GetKeyName(k);
     return n;
   };
+  bool away = p_->away;
   while (SDL_PollEvent(&e)) {
     input_event ev;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
+      case SDL_WINDOWEVENT:
+        // the windowed size is what a later start comes back to
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() &&
+            !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+          SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
+        // Leaving the game: another window took the focus, the window went down to the task
+        // bar, or (in a browser) the page was hidden. Each way back counts as a return.
+        // Only where the window ends up counts: a window being mapped may lose and regain
+        // the focus within one frame, and that is no departure.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED: away = false; break;
+          default: break;
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -213,12 +311,30 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
+      case SDL_KEYUP: {
         if (e.key.repeat) break;
+        // full screen on and off: the window's business, the game never sees these keys
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+        if (k == SDLK_F11 || alt_enter) {
+          if (e.type == SDL_KEYDOWN) p_->toggle_fullscreen();
+          break;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+          // a paste arrives as typed text, so a recorded session replays it as it was
+          ev.kind = input_event::type::text_typed;
+          ev.text = p_->clipboard.text();
+          for (char& ch : ev.text)
+            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+          if (!ev.text.empty()) out.push_back(ev);
+          break;
+        }
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) break;
         ev.kind = e.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
         ev.key = key_name(e.key.keysym.sym);
         out.push_back(ev);
         break;
+      }
       case SDL_TEXTINPUT:
         ev.kind = input_event::type::text_typed;
         ev.text = e.text.text;
@@ -226,6 +342,12 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         break;
       default: break;
     }
+  }
+  if (away != p_->away) {
+    p_->away = away;
+    input_event ev;
+    ev.kind = away ? input_event::type::focus_lost : input_event::type::focus_gained;
+    out.push_back(ev);
   }
   return open;
 }
@@ -236,6 +358,11 @@ bool sdl_platform::picture_changed(const canvas& c) const {
 
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
+  int ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(r, &ww, &wh);
+  const screen_fit fit = fit_screen(ww, wh);
+  if (!p_->ensure_target(fit.render_scale, fit.smooth)) return;
+  p_->fit = fit;
   // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
   const uint64_t print = c.fingerprint();
   if (p_->drawn && print == p_->fingerprint) {
@@ -245,6 +372,8 @@ void sdl_platform::present(const canvas& c) {
   p_->drawn = true;
   p_->fingerprint = print;
   SDL_SetRenderTarget(r, p_->target);
+  // drawn straight at the exact scale, so every art pixel covers whole screen pixels
+  SDL_RenderSetScale(r, static_cast<float>(fit.render_scale), static_cast<float>(fit.render_scale));
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   static_assert(sizeof(vertex) == sizeof(SDL_Vertex));
@@ -257,19 +386,18 @@ void sdl_platform::present(const canvas& c) {
                        static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
     ++p_->draw_calls;
   }
+  SDL_RenderSetScale(r, 1, 1);
   show_target();
 }
 
 void sdl_platform::show_target() {
   auto* r = p_->renderer;
+  const screen_fit& fit = p_->fit;
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawColor(r, 10, 8, 16, 255);
   SDL_RenderClear(r);
-  int ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(r, &ww, &wh);
-  const double scale = std::min(ww / room_width, wh / room_height);
-  SDL_Rect dst{static_cast<int>((ww - room_width * scale) / 2), static_cast<int>((wh - room_height * scale) / 2),
-               static_cast<int>(room_width * scale), static_cast<int>(room_height * scale)};
+  // one to one at an exact scale; filtered down from the next one up otherwise
+  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
 }
@@ -277,8 +405,7 @@ void sdl_platform::show_target() {
 bool sdl_platform::save_png(const std::string& path, std::string& error) {
   auto* r = p_->renderer;
   SDL_SetRenderTarget(r, p_->target);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(room_width), static_cast<int>(room_height), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p_->target_w, p_->target_h, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
             IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) error = SDL_GetError();
@@ -289,5 +416,7 @@ bool sdl_platform::save_png(const std::string& path, std::string& error) {
 
 int sdl_platform::last_draw_calls() const { return p_->draw_calls; }
 link_opener& sdl_platform::links() { return p_->links; }
+
+clipboard_service& sdl_platform::clipboard() { return p_->clipboard; }
 
 }  // namespace tamsovar

@@ -1,8 +1,10 @@
-// The desktop backend: a resizable window (or SDL's offscreen driver for shots), the
-// renderer that draws the canvas's batches letterboxed into it, mouse, touch and keyboard
-// input, the link opener, and PNG shots.
+// The desktop backend: a resizable window (or SDL's offscreen driver for shots) that fits the
+// screen and remembers its size and full-screen state, the renderer that draws the canvas's
+// batches into it with even pixels (see platform/screen_fit.h), mouse, touch and keyboard
+// input (F11 and Alt+Enter switch full screen), the link opener, the clipboard, and PNG shots.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@ class sdl_platform {
  public:
   struct options {
     bool visible = true;  // false: offscreen, for shots with no display
-    int window_w = 480, window_h = 800;
+    // where the window's settings file lives (beside the save); empty: none is kept
+    std::filesystem::path settings_dir;
   };
   sdl_platform();
   ~sdl_platform();
@@ -32,10 +35,12 @@ class sdl_platform {
   void present(const canvas& c);
   // Whether present(c) would draw anything anew (what a loop can ask before it does).
   bool picture_changed(const canvas& c) const;
-  // Writes the last presented frame, 480 x 800, as PNG.
+  // Writes the last presented frame as PNG, as drawn before it was fitted to the window
+  // (480 x 800 offscreen).
   bool save_png(const std::string& path, std::string& error);
   int last_draw_calls() const;
   link_opener& links();
+  clipboard_service& clipboard();
 
  private:
   void show_target();  // the logical screen, letterboxed into the window, shown

@@ -1,0 +1,140 @@
+#include "content_check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include "battlefield/areas.h"
+#include "battlefield/drops.h"
+#include "battlefield/enemies.h"
+#include "home/button.h"
+#include "home/shop.h"
+#include "platform/game.h"
+#include "platform/headless/headless.h"
+#include "platform/synth/load_audio.h"
+#include "progression/guardians.h"
+#include "rooms.h"
+
+namespace tamsovar {
+
+namespace {
+
+// How long the scripted run stays in each room: long enough in the battle room for the wave
+// to come, the fight to start and the first enemies to fall.
+constexpr int frames_per_room = 120, frames_in_battle = 1500;
+
+struct asked {
+  std::string who;   // "enemy_goblin", "the scripted run in rm_maingame"
+  std::string what;  // "sprite", "sound"
+  std::string name;
+};
+
+class checker {
+ public:
+  checker(const asset_store& assets, const std::filesystem::path& source_dir) : assets_(assets) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(source_dir / "src", ec)) return;
+    for (auto& e : std::filesystem::recursive_directory_iterator(source_dir / "src", ec))
+      if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+        sources_.push_back(e.path());
+    std::sort(sources_.begin(), sources_.end());  // the same first hit on every machine
+    root_ = source_dir;
+  }
+
+  void sprite(const std::string& who, std::string_view name) {
+    if (!assets_.find(name)) fault({who, "sprite", std::string(name)});
+  }
+  void sound(const std::string& who, std::string_view name) {
+    for (auto& c : assets_.clips)
+      if (c.name == name) return;
+    fault({who, "sound", std::string(name)});
+  }
+
+  std::vector<content_fault> faults;
+
+ private:
+  void fault(const asked& a) {
+    if (!reported_.insert(a.what + " " + a.name).second) return;
+    const char* file_kind = a.what == "sound" ? "no .snd or .mus file" : "no .spr file";
+    faults.push_back({spelled_at(a.name),
+                      a.who + " asks for " + a.what + " '" + a.name + "', which " + file_kind + " defines"});
+  }
+
+  // The first source line holding the name as a string literal.
+  std::string spelled_at(const std::string& name) const {
+    const std::string quoted = "\"" + name + "\"";
+    for (auto& path : sources_) {
+      std::ifstream in(path);
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n)
+        if (line.find(quoted) != std::string::npos)
+          return std::filesystem::relative(path, root_).generic_string() + ":" + std::to_string(n);
+    }
+    return {};
+  }
+
+  const asset_store& assets_;
+  std::vector<std::filesystem::path> sources_;
+  std::filesystem::path root_;
+  std::set<std::string> reported_;
+};
+
+void walk_tables(checker& c) {
+  for (const enemy_row* r : enemy_rows()) {
+    const std::string who(r->name);
+    c.sprite(who, r->sprite);
+    c.sprite(who, r->death_sprite);
+  }
+  for (const guardian_info& gi : guardian_table()) c.sprite(std::string("guardian ") + gi.name, gi.sprite);
+  for (const item_row& r : item_rows()) c.sprite(std::string(r.kind.name), r.sprite);
+  for (const shop_item& s : shop_items()) c.sprite(std::string("shop item ") + s.name, s.icon);
+  for (button_face f : {button_face::wide, button_face::square, button_face::tab, button_face::small})
+    c.sprite("the button faces", face_sprite(f));
+  for (const area_row& a : area_rows()) {
+    const std::string who = "area " + std::string(a.name);
+    c.sound(who, a.track);
+    c.sprite(who, a.look.decor);
+  }
+  for (std::string_view name : required_clip_names()) c.sound("the audio service", name);
+}
+
+// Every room for a while, drawn, with a fresh save: what the code asks for on the way.
+void scripted_run(const asset_store& assets, checker& c) {
+  std::error_code ec;
+  const auto save_dir = std::filesystem::temp_directory_path(ec) / ("tamsovar-check-" + std::to_string(::getpid()));
+  std::vector<std::string> rooms;
+  {
+    headless_platform platform;
+    game g(assets, platform.services(), save_dir);
+    install_game(g);
+    rooms = g.room_names();
+  }
+  for (const std::string& room : rooms) {
+    std::filesystem::remove_all(save_dir, ec);
+    headless_platform platform;
+    platform.ads.loaded = true;
+    game g(assets, platform.services(), save_dir);
+    g.screen.enabled = true;
+    install_game(g);
+    g.start(room);
+    const int frames = room == "rm_maingame" ? frames_in_battle : frames_per_room;
+    for (int f = 0; f < frames; ++f) g.frame();
+    const std::string who = "the scripted run in " + room;
+    for (const std::string& name : assets.missing()) c.sprite(who, name);
+    for (const auto& p : platform.audio.played) c.sound(who, p.name);
+  }
+  std::filesystem::remove_all(save_dir, ec);
+}
+
+}  // namespace
+
+std::vector<content_fault> check_content(const asset_store& assets, const std::filesystem::path& source_dir) {
+  checker c(assets, source_dir);
+  walk_tables(c);
+  scripted_run(assets, c);
+  return std::move(c.faults);
+}
+
+}  // namespace tamsovar

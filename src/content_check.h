@@ -1,0 +1,25 @@
+// What --check-data proves beyond the files parsing: every sprite, icon and sound name the
+// tables ask for exists, and so does every one a short scripted run of the rooms asks for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+
+namespace tamsovar {
+
+// One name asked for and not loaded. `where` is the source line that spells the name when
+// the source tree is beside the content ("src/battlefield/enemies.cpp:17"), else empty.
+struct content_fault {
+  std::string where;
+  std::string message;
+};
+
+// Walks the tables, then plays every room headless for a while with drawing on and reads
+// what the store and the audio service were asked for. `source_dir` (may not exist) is
+// searched for the line that spells a missing name.
+std::vector<content_fault> check_content(const asset_store& assets, const std::filesystem::path& source_dir);
+
+}  // namespace tamsovar

@@ -1,0 +1,50 @@
+// --check-data's name walk: a name the content lacks is reported once, at the line that
+// spells it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content_check.h"
+#include "test_support.h"
+
+namespace tamsovar {
+namespace {
+
+const std::filesystem::path source_dir = std::filesystem::path(TAMSOVAR_ASSET_DIR).parent_path();
+
+TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
+  // The sounds and the palette, but not one sprite: every room still runs.
+  asset_store bare;
+  bare.palette = testing::shared_assets().palette;
+  bare.clips = testing::shared_assets().clips;
+  bare.build_atlas();  // the type
+  const auto faults = check_content(bare, source_dir);
+  int goblin = 0;
+  for (auto& f : faults) {
+    if (f.message.find("'spr_goblin_run'") == std::string::npos) continue;
+    ++goblin;
+    EXPECT_EQ(f.where.rfind("src/battlefield/enemies.cpp:", 0), 0u) << f.where;
+    EXPECT_NE(f.message.find("enemy_goblin asks for sprite"), std::string::npos) << f.message;
+  }
+  EXPECT_EQ(goblin, 1);
+  // A name a room's code asks for, beyond the tables, is found by the scripted run.
+  bool run_fault = false;
+  for (auto& f : faults) run_fault |= f.message.find("the scripted run in") != std::string::npos;
+  EXPECT_TRUE(run_fault);
+}
+
+TEST(content_check, a_missing_track_is_named) {
+  asset_store silent;
+  silent.palette = testing::shared_assets().palette;
+  silent.build_atlas();
+  const auto faults = check_content(silent, "no-such-folder");
+  bool meadows = false;
+  for (auto& f : faults) {
+    meadows |= f.message == "area Mystic Meadows asks for sound 'bgm_meadows', which no .snd or .mus file defines";
+    EXPECT_TRUE(f.where.empty()) << "no source tree, no line: " << f.where;
+  }
+  EXPECT_TRUE(meadows);
+}
+
+}  // namespace
+}  // namespace tamsovar

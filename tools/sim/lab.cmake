@@ -1,0 +1,12 @@
+# The balance lab: tamsovar_sim plays whole careers over the game's core (tools/sim).
+file(GLOB lab_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/lab_*.cpp)
+add_library(tamsovar_lab STATIC ${lab_sources})
+target_include_directories(tamsovar_lab PUBLIC ${CMAKE_SOURCE_DIR}/tools/sim)
+target_link_libraries(tamsovar_lab PUBLIC tamsovar_core)
+add_executable(tamsovar_sim ${CMAKE_SOURCE_DIR}/tools/sim/sim_main.cpp)
+target_link_libraries(tamsovar_sim PRIVATE tamsovar_lab)
+if(TAMSOVAR_TESTS)
+  target_link_libraries(tamsovar_tests PRIVATE tamsovar_lab)
+  target_compile_definitions(tamsovar_tests PRIVATE TAMSOVAR_SIM="$<TARGET_FILE:tamsovar_sim>")
+  add_dependencies(tamsovar_tests tamsovar_sim)
+endif()

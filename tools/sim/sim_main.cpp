@@ -1,0 +1,283 @@
+// tamsovar_sim: plays whole careers headless on every core and writes one CSV row per run
+// and a summary. Ctrl+C stops between frames and keeps what is done.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "lab.h"
+#include "platform/assets.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+
+using namespace tamsovar;
+using namespace tamsovar::lab;
+
+namespace {
+
+const char* usage_text =
+    "usage: tamsovar_sim [options]\n"
+    "  --players N        players, each with a career of its own (default 4)\n"
+    "  --runs M           runs in each career (default 10)\n"
+    "  --seed S           player p plays with seed S + p (default 1)\n"
+    "  --threads T        games played at once (default: every core)\n"
+    "  --out DIR          where runs.csv, summary.txt and the players' saves go (default lab-out)\n"
+    "  --from FILE        start every career from this savegame.ini instead of a fresh save\n"
+    "  --policy NAME      a preset (--list shows them; default auto)\n"
+    "  --buy R --perks R --items R --guardians R --ads R --home R --start R --speed R --events R\n"
+    "                     change one rule of the preset (values: see --list)\n"
+    "  --max-run-frames N a run still going after N frames is a fault (default 4000000)\n"
+    "  --trace N          every N frames, a line of where each game stands on stderr\n"
+    "  --list             the presets and the rules, then exit\n";
+
+std::atomic<bool> stop_now{false};
+extern "C" void on_interrupt(int) {
+  stop_now = true;
+  std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends at once
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  if (!(in >> a >> b >> c)) return "unknown";
+  return a + " " + b + " " + c;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string fixed(double v, int decimals = 1) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int players = 4, runs = 10;
+  long long seed = 1, max_run_frames = 4'000'000, trace = 0;
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::filesystem::path out = "lab-out", from;
+  std::string policy_name = "auto";
+  std::vector<std::pair<std::string, std::string>> overrides;
+  auto bad = [](const std::string& m) {
+    std::fprintf(stderr, "tamsovar_sim: %s\n%s", m.c_str(), usage_text);
+    return 2;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage_text, stdout);
+      return 0;
+    }
+    if (a == "--list") {
+      std::puts("presets:");
+      for (auto& n : preset_names()) std::printf("  %s\n", n.c_str());
+      policy p;
+      preset("auto", p);
+      std::puts("rules (the auto preset's values):");
+      std::printf("  %s\n", describe(p).c_str());
+      std::puts("  buy: none, cheapest, auto, stat:NAME[,NAME...] (attackdamage, attackspeed, maxhealth, defense,\n"
+                "       regen, dodgechance, lifestealchance, lifestealamount, criticalchance, criticalmultiplier,\n"
+                "       killgold, luck)\n"
+                "  perks: auto, top, prefer:NAME[,NAME...] (brawn, toughskin, swift, mended, ironwalls, ...)\n"
+                "  items: auto, never   guardians: auto, never   ads: always, never\n"
+                "  home: none or perm, perm:NAME, cards, guardians, shop:ITEM:N in order   start: now, wait:N\n"
+                "  speed: max, 1   events: accept, deny");
+      return 0;
+    }
+    if (i + 1 >= argc) return bad(a + " needs a value");
+    const std::string v = argv[++i];
+    auto whole = [&](long long& n) {
+      char* end = nullptr;
+      n = std::strtoll(v.c_str(), &end, 10);
+      return !v.empty() && !*end && n > 0;
+    };
+    long long n = 0;
+    if (a == "--players" || a == "--runs" || a == "--threads" || a == "--seed" || a == "--max-run-frames" ||
+        a == "--trace") {
+      if (!whole(n) || (a != "--seed" && a != "--max-run-frames" && n > 1000000))
+        return bad(a + " needs a whole number above 0, got '" + v + "'");
+      if (a == "--players") players = static_cast<int>(n);
+      else if (a == "--runs") runs = static_cast<int>(n);
+      else if (a == "--threads") threads = static_cast<unsigned>(n);
+      else if (a == "--seed") seed = n;
+      else if (a == "--trace") trace = n;
+      else max_run_frames = n;
+    } else if (a == "--out") {
+      out = v;
+    } else if (a == "--from") {
+      from = v;
+      if (!std::filesystem::is_regular_file(from)) return bad("cannot read the save " + v);
+    } else if (a == "--policy") {
+      policy_name = v;
+    } else if (a.rfind("--", 0) == 0) {
+      overrides.emplace_back(a.substr(2), v);
+    } else {
+      return bad("unknown argument '" + a + "'");
+    }
+  }
+  policy pol;
+  if (!preset(policy_name, pol)) return bad("no policy named '" + policy_name + "' (--list shows them)");
+  for (auto& [rule, value] : overrides) {
+    std::string err;
+    if (!set_rule(pol, rule, value, err)) return bad(err);
+  }
+
+  asset_store assets;
+  std::vector<asset_error> faults;
+  load_assets(assets, find_assets_dir(argv[0]), faults);
+  for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+  if (!faults.empty()) return 1;
+
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  std::ofstream csv(out / "runs.csv");
+  if (!csv) {
+    std::fprintf(stderr, "tamsovar_sim: cannot write %s\n", (out / "runs.csv").string().c_str());
+    return 1;
+  }
+  csv << "policy," << csv_header() << "\n" << std::flush;
+
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(players));
+  const std::string load_before = load_average();
+  std::signal(SIGINT, on_interrupt);
+  std::mutex lock;
+  std::vector<run_row> rows;
+  std::optional<std::string> fault;
+  std::atomic<int> next_player{0};
+  std::atomic<bool> stop{false};
+  const auto t0 = std::chrono::steady_clock::now();
+  auto worker = [&] {
+    for (int p; (p = next_player.fetch_add(1)) < players && !stop;) {
+      career_options o;
+      o.runs = runs;
+      o.seed = static_cast<uint64_t>(seed + p);
+      o.save_dir = out / "saves" / ("p" + std::to_string(p));
+      o.from_save = from;
+      o.max_run_frames = max_run_frames;
+      o.trace_every = static_cast<int>(trace);
+      o.fault_dump = out / ("fault-p" + std::to_string(p) + ".json");
+      try {
+        play_career(assets, pol, p, o,
+                    [&](const run_row& r) {
+                      std::lock_guard l(lock);
+                      rows.push_back(r);
+                      csv << pol.name << ',' << csv_line(r) << "\n" << std::flush;
+                    },
+                    stop);
+      } catch (const std::exception& e) {
+        std::lock_guard l(lock);
+        if (!fault) fault = e.what();
+        stop = true;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+
+  // Progress, every two seconds, until the workers are done.
+  const double total = static_cast<double>(players) * runs;
+  std::atomic<bool> workers_done{false};
+  std::thread progress([&] {
+    auto last = std::chrono::steady_clock::now();
+    while (!workers_done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (stop_now) stop = true;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < std::chrono::seconds(2)) continue;
+      last = now;
+      size_t done;
+      {
+        std::lock_guard l(lock);
+        done = rows.size();
+      }
+      const double secs = std::chrono::duration<double>(now - t0).count();
+      const double rate = done / secs;
+      std::fprintf(stderr, "tamsovar_sim: %zu/%.0f runs, %.2f runs/s, %s left\n", done, total, rate,
+                   done ? (fixed((total - done) / rate, 0) + " s").c_str() : "?");
+    }
+  });
+  for (auto& t : pool) t.join();
+  workers_done = true;
+  progress.join();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  csv.close();
+
+  // The summary.
+  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.player != b.player ? a.player < b.player : a.run < b.run; });
+  double frames = 0;
+  std::map<int, std::vector<double>> stage_by_run;
+  std::map<int, double> career;  // last career frame count by player
+  for (auto& r : rows) {
+    stage_by_run[r.run].push_back(r.stage);
+    career[r.player] = std::max(career[r.player], r.career_frames);
+  }
+  for (auto& [p, f] : career) frames += f;
+  std::vector<std::pair<std::string, std::string>> table = {
+      {"policy", pol.name},
+      {"rules", describe(pol)},
+      {"players", std::to_string(players)},
+      {"runs per player", std::to_string(runs)},
+      {"runs done", std::to_string(rows.size()) + (stop_now ? " (interrupted)" : "")},
+      {"threads", std::to_string(threads) + " of " + std::to_string(std::thread::hardware_concurrency()) + " cores"},
+      {"load average before / after", load_before + " / " + load_average()},
+      {"wall time", fixed(secs) + " s"},
+      {"runs per second", fixed(rows.size() / secs, 2)},
+      {"frames played", fixed(frames, 0)},
+      {"real-time multiple", fixed(frames / frames_per_second / secs, 0) + "x (" +
+                                 fixed(frames / frames_per_second / secs / threads, 0) + "x per thread)"},
+  };
+  if (!stage_by_run.empty()) {
+    table.push_back({"median stage, first run", fixed(median(stage_by_run.begin()->second), 0)});
+    table.push_back({"median stage, run " + std::to_string(stage_by_run.rbegin()->first),
+                     fixed(median(stage_by_run.rbegin()->second), 0)});
+    double best = 0, gems = 0;
+    for (auto& r : rows) best = std::max(best, r.stage), gems += r.gems_total;
+    table.push_back({"best stage", fixed(best, 0)});
+    table.push_back({"mean gems per run", fixed(gems / rows.size(), 0)});
+    for (double goal : {10.0, 25.0, 50.0, 100.0}) {
+      std::vector<double> when;
+      for (auto& [p, f] : career) {
+        for (auto& r : rows)
+          if (r.player == p && r.stage >= goal) {
+            when.push_back(r.career_frames);
+            break;
+          }
+      }
+      table.push_back({"reached stage " + fixed(goal, 0),
+                       when.empty() ? std::string("not reached")
+                                    : std::to_string(when.size()) + " of " + std::to_string(career.size()) +
+                                          " players, median after " + fixed(median(when) / frames_per_second / 3600, 1) +
+                                          " h of play"});
+    }
+  }
+  if (fault) table.push_back({"fault", *fault});
+  std::ofstream sum(out / "summary.csv");
+  sum << "key,value\n";
+  auto quoted = [](std::string t) {
+    for (size_t at = 0; (at = t.find('"', at)) != std::string::npos; at += 2) t.insert(at, "\"");
+    return "\"" + t + "\"";
+  };
+  for (auto& [k, v] : table) {
+    std::printf("%-30s %s\n", k.c_str(), v.c_str());
+    sum << quoted(k) << ',' << quoted(v) << "\n";
+  }
+  if (fault) {
+    std::fprintf(stderr, "tamsovar_sim: inconsistency: %s\n", fault->c_str());
+    return 1;
+  }
+  return stop_now ? 130 : 0;
+}
