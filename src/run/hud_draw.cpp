@@ -18,7 +18,7 @@ namespace {
 
 constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a,
                  orange = 0xf6a63f, red = 0xc23a33, green = 0x8fcf5a, purple = 0x7b4fa4,
-                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8, teal = 0x2b8a85,
+                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8,
                  leaf = 0x4f9a3f, banner_night = 0x2b2140;
 constexpr double rage_card = 7;
 constexpr double sky_bottom = ground_line;
