@@ -68,7 +68,9 @@ void show_open_card::on_create() {
 }
 
 void effect_confetti::on_create() {
-  depth = -15000;  // over the battle display and the level-up screen
+  // over the battle display and the level-up screen's veil, under its three cards: scraps
+  // falling over the perks' words made them hard to read
+  depth = -12000.5;
   set_sprite("spr_effect_confetti");
   image_speed = 0;
   image_index = sprite_index ? std::floor(g.random(sprite_index->frame_count())) : 0;

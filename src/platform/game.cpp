@@ -147,7 +147,9 @@ void game::deliver_input(const input_event& e) {
 void game::run_timers() {
   // Creation order, as every phase; the list holds only instances that set a timer.
   auto& timed = instances.timed();
-  std::sort(timed.begin(), timed.end(), [](instance* a, instance* b) { return a->id < b->id; });
+  // Mostly in order already (instances join as they set their first timer): sort only when not.
+  const auto by_id = [](instance* a, instance* b) { return a->id < b->id; };
+  if (!std::is_sorted(timed.begin(), timed.end(), by_id)) std::sort(timed.begin(), timed.end(), by_id);
   timed_now_.assign(timed.begin(), timed.end());
   for (instance* i : timed_now_) {
     auto& t = i->alarm.t_;

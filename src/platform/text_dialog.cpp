@@ -1,5 +1,7 @@
 #include "platform/text_dialog.h"
 
+#include <vector>
+
 namespace tamsovar {
 
 namespace {
@@ -126,7 +128,17 @@ void text_dialog::draw(canvas& c) const {
     text_style in;
     in.font = font_id::large;
     in.v = valign::middle;
-    c.text(L.box_l + 34, (L.field_t + L.field_b) / 2, typed_ + "_", in);
+    // A long entry scrolls: the field shows its end, where the typing happens, and nothing
+    // runs out past the field's frame.
+    const std::string shown = typed_ + "_";
+    const auto fits = static_cast<size_t>((L.box_r - L.box_l - 68) / font_info(in.font).cell_w);
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < shown.size();) {
+      starts.push_back(i);
+      next_codepoint(shown, i);
+    }
+    const size_t from = starts.size() > fits ? starts[starts.size() - fits] : 0;
+    c.text(L.box_l + 34, (L.field_t + L.field_b) / 2, std::string_view(shown).substr(from), in);
     c.gradient(ok_l, L.btn_t, ok_r, L.btn_b, 0x5fb0e8, 0x2f6db0);
     c.gradient(cancel_l, L.btn_t, cancel_r, L.btn_b, 0x8a90a0, 0x585d6b);
     c.text((ok_l + ok_r) / 2, (L.btn_t + L.btn_b) / 2, "OK", b);

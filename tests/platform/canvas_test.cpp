@@ -70,5 +70,21 @@ TEST(canvas, clearing_keeps_the_batches_storage_for_the_next_frame) {
   EXPECT_EQ(c.batches()[0].vertices.size(), 4u);
 }
 
+TEST(canvas, the_fingerprint_tells_a_changed_picture_from_the_same_one) {
+  canvas c(testing::shared_assets());
+  auto draw = [&](colour col, double x) {
+    c.clear();
+    c.rect(x, 10, x + 20, 30, col);
+    c.text(40, 40, "Tap to begin");
+    return c.fingerprint();
+  };
+  const uint64_t first = draw(0x336699, 10);
+  EXPECT_EQ(draw(0x336699, 10), first);
+  EXPECT_NE(draw(0x336698, 10), first);  // one colour a shade off
+  EXPECT_NE(draw(0x336699, 10.5), first);  // half a pixel over
+  c.clear();
+  EXPECT_NE(c.fingerprint(), first);
+}
+
 }  // namespace
 }  // namespace tamsovar

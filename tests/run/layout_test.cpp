@@ -15,6 +15,7 @@
 #include "battlefield/events.h"
 #include "home/button.h"
 #include "home/cards.h"
+#include "platform/house_ads.h"
 #include "platform/canvas.h"
 #include "run/battle_fixture.h"
 #include "run/hud.h"
@@ -293,6 +294,48 @@ TEST(layout, text_stays_in_its_box_and_tappable_boxes_of_a_layer_never_overlap) 
     std::string report;
     for (auto& [f, schemes] : faults) report += "\n  " + f + " (schemes " + schemes + ")";
     EXPECT_TRUE(faults.empty()) << sc.name << ":" << report;
+  }
+}
+
+
+// The layers the platform draws over the game: the house advertisement's card and the
+// text-input dialog, each with the longest text it is given.
+TEST(layout, the_platforms_own_layers_keep_their_text_inside_their_frames) {
+  struct overlay {
+    const char* name;
+    std::function<void(testing::test_game&, canvas&)> draw;
+    area frame;
+  };
+  const overlay overlays[] = {
+      {"house advertisement",
+       [](testing::test_game& tg, canvas& c) {
+         house_ads ads(ads_mode::house, &tg->assets);
+         ads.load_interstitial();
+         std::vector<std::string> callbacks;
+         for (int i = 0; i < house_ads::house_load_frames; ++i) ads.poll(callbacks);
+         ads.show_interstitial();
+         ads.draw(c);
+       },
+       {40, 170, 440, 630}},
+      {"text dialog",
+       [&](testing::test_game& tg, canvas& c) {
+         tg->text_input.request("Enter bonus code.", "");
+         tg->text_input.type(std::string(tg->text_input.max_length(), 'W'));  // as long as the field takes
+         tg->text_input.draw(c);
+       },
+       {40, 300, 440, 480}},
+  };
+  for (const overlay& o : overlays) {
+    SCOPED_TRACE(o.name);
+    testing::test_game tg(5);
+    canvas c(tg->assets);
+    o.draw(tg, c);
+    const area ink = text_ink(tg->assets, c);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.l, o.frame.l + 4 + margin);
+    EXPECT_LE(ink.r, o.frame.r - 4 - margin);
+    EXPECT_GE(ink.t, o.frame.t + 4 + margin);
+    EXPECT_LE(ink.b, o.frame.b - 4 - margin);
   }
 }
 

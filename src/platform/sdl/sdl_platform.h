@@ -33,10 +33,10 @@ class sdl_platform {
   // Draws a frame's batches and shows it; a canvas that gathered the very same picture as the
   // last one drawn is shown again without being drawn.
   void present(const canvas& c);
-  // Writes the last presented frame as PNG, as drawn before it was fitted to the window
-  // (480 x 800 offscreen).
   // Whether present(c) would draw anything anew (what a loop can ask before it does).
   bool picture_changed(const canvas& c) const;
+  // Writes the last presented frame as PNG, as drawn before it was fitted to the window
+  // (480 x 800 offscreen).
   bool save_png(const std::string& path, std::string& error);
   int last_draw_calls() const;
   link_opener& links();
