@@ -306,7 +306,6 @@ TEST(layout, the_platforms_own_layers_keep_their_text_inside_their_frames) {
     std::function<void(testing::test_game&, canvas&)> draw;
     area frame;
   };
-  const std::string longest_code(text_dialog::max_length, 'W');  // as long as the field takes
   const overlay overlays[] = {
       {"house advertisement",
        [](testing::test_game& tg, canvas& c) {
@@ -321,7 +320,7 @@ TEST(layout, the_platforms_own_layers_keep_their_text_inside_their_frames) {
       {"text dialog",
        [&](testing::test_game& tg, canvas& c) {
          tg->text_input.request("Enter bonus code.", "");
-         tg->text_input.type(longest_code);
+         tg->text_input.type(std::string(tg->text_input.max_length(), 'W'));  // as long as the field takes
          tg->text_input.draw(c);
        },
        {40, 300, 440, 480}},
