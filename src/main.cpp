@@ -308,6 +308,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (want_window) services.links = &sdl->links(), services.clipboard = &sdl->clipboard();
+#ifdef __EMSCRIPTEN__
+    services.clipboard = &web_clipboard();
+#endif
   }
   // Sound only in a window. With no audio device the headless service stands in, so the
   // game's questions about what is playing still get sensible answers.

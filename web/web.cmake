@@ -1,11 +1,12 @@
 # The game for the browser, built with emscripten (scripts/web): the SDL backend over the
 # browser's canvas, WebGL and audio, the page glue of src/platform/web, the assets and the
-# font as a preloaded data file. SDL2, SDL2_ttf and SDL2_mixer come from TAMSOVAR_WEB_DEPS
+# font as a preloaded data file. SDL2, SDL2_ttf and SDL2_mixer and zlib come from the prefix
 # (scripts/web-deps builds them); TAMSOVAR_HOST_INCLUDE holds only Debian's header-only fmt
 # and fast_float, which stand in for the floating-point to_chars this libc++ lacks.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(ZLIB REQUIRED)  # save codes are compressed
 
 # The desktop's display loop paces with sleeps; the browser's is its animation frames.
 list(FILTER core_sources EXCLUDE REGEX "/src/platform/display_loop\\.cpp$")
@@ -13,6 +14,7 @@ add_library(tamsovar_core STATIC ${core_sources})
 target_include_directories(tamsovar_core PUBLIC src)
 target_include_directories(tamsovar_core SYSTEM PUBLIC ${TAMSOVAR_HOST_INCLUDE})
 target_compile_definitions(tamsovar_core PUBLIC TAMSOVAR_ASSET_DIR="/assets")
+target_link_libraries(tamsovar_core PUBLIC ZLIB::ZLIB)
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/platform/sdl/*.cpp src/platform/web/*.cpp)
 add_executable(tamsovar src/main.cpp ${web_sources})

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/game.h"
+#include "platform/number_chars.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -86,8 +87,8 @@ std::string values_of(const store_record& s) {
     if (k.field->number) {
       char buf[40];
       const double v = s.*k.field->number;
-      const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0);
-      out.append(buf, r.ptr);
+      const char* end = shortest_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0);
+      if (end) out.append(buf, static_cast<size_t>(end - buf));
     } else {
       std::string t = s.*k.field->text;
       for (char& c : t)

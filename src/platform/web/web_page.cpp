@@ -44,7 +44,27 @@ uint64_t save_folder_mark(const std::filesystem::path& dir) {
   return h;
 }
 
+class page_clipboard : public clipboard_service {
+ public:
+  void set_text(std::string_view text) override {
+    kept_ = std::string(text);
+    EM_ASM(
+        {
+          if (navigator.clipboard && navigator.clipboard.writeText)
+            navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+        },
+        kept_.c_str());
+  }
+  std::string text() const override { return kept_; }
+
+ private:
+  std::string kept_;
+};
+page_clipboard clipboard;
+
 }  // namespace
+
+clipboard_service& web_clipboard() { return clipboard; }
 
 void web_page_attach(game& g) {
   page.g = &g;
@@ -63,7 +83,8 @@ void web_page_poll(game& g, std::vector<input_event>& out) {
   if (asking && !page.dialog_shown && !g.text_input.prompts.empty()) {
     const std::string& prompt = g.text_input.prompts.back();
     const std::string& text = g.text_input.typed();
-    EM_ASM({ Module.tamsovarAsk(UTF8ToString($0), UTF8ToString($1)); }, prompt.c_str(), text.c_str());
+    EM_ASM({ Module.tamsovarAsk(UTF8ToString($0), UTF8ToString($1), $2); }, prompt.c_str(), text.c_str(),
+           static_cast<int>(g.text_input.max_length()));
   } else if (!asking && page.dialog_shown) {
     EM_ASM({ Module.tamsovarAskDone(); });
   }

@@ -7,6 +7,7 @@
 
 #include "platform/game.h"
 #include "platform/input.h"
+#include "platform/services.h"
 
 namespace tamsovar {
 
@@ -16,5 +17,8 @@ void web_page_attach(game& g);
 void web_page_poll(game& g, std::vector<input_event>& out);
 // After a tick: `steps` steps took `game_seconds` of simulation and draw-list building.
 void web_page_after_tick(game& g, int steps, double game_seconds);
+// The browser's clipboard: what the game puts there goes to the system's (the save code);
+// pastes come through the page's own text box.
+clipboard_service& web_clipboard();
 
 }  // namespace tamsovar
