@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "platform/game.h"
 #include "platform/headless/headless.h"
@@ -49,4 +51,32 @@ void bm_load_game(benchmark::State& state) {
 }
 BENCHMARK(bm_load_game)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+namespace {
+std::string slurp_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The largest file the game reads: 16 MB of junk keys around the record's own. Reading is
+// linear, so this stays well under a second.
+void bm_load_16mb_of_junk_keys(benchmark::State& state) {
+  bench_game b;
+  save_game(*b.g);
+  std::string text = slurp_file(b.dir / "savegame.ini");
+  for (int i = 0; text.size() < tamsovar::ini_store::max_file_bytes - 64; ++i) text += "junk" + std::to_string(i) + "=1\n";
+  {
+    std::ofstream out(b.dir / "savegame.ini", std::ios::binary);
+    out << text;
+  }
+  for (auto _ : state) {
+    load_game(*b.g);
+    benchmark::DoNotOptimize(b.g->store.gold);
+  }
+  state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+BENCHMARK(bm_load_16mb_of_junk_keys)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -6,6 +6,8 @@
 #include "battlefield/default_enemy.h"
 #include "big_wave.h"
 
+#include <cmath>
+
 namespace tamsovar {
 namespace {
 
@@ -40,6 +42,37 @@ void BM_wave_steady_frame(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(room.g->instances.size());
 }
 BENCHMARK(BM_wave_steady_frame)->Unit(benchmark::kMicrosecond);
+
+// The same steady frame with the wave's size as the argument (26 + 12 x lures enemies): the
+// frame's cost must grow in step with the field, 16,000 at most 4.4 times 4,000.
+void BM_wave_steady_frame_sized(benchmark::State& state) {
+  bench::wave_setup w = dark_lair;
+  w.lures = std::round((static_cast<double>(state.range(0)) - 26) / 12);
+  bench::big_wave room(w);
+  room.g->store.attack_damage = 1;
+  room.to_spawn();
+  for (int i = 0; i < 300; ++i) room.g->frame();
+  for (auto _ : state) room.g->frame();
+  const double enemies = room.g->instances.count<default_enemy>();
+  state.counters["enemies"] = enemies;
+  state.counters["ns_per_enemy"] =
+      benchmark::Counter(enemies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// The steady 4,000-enemy frame with its draw list built (1) and without (0): the difference is
+// the draw list's CPU. Only what lies on the screen becomes quads.
+void BM_wave_drawn_frame(benchmark::State& state) {
+  bench::big_wave room(dark_lair);
+  room.g->store.attack_damage = 1;
+  room.to_spawn();
+  for (int i = 0; i < 300; ++i) room.g->frame();
+  room.g->screen.enabled = state.range(0) != 0;
+  for (auto _ : state) room.g->frame();
+  state.counters["quads"] = static_cast<double>(room.g->screen.quad_count());
+  state.counters["draw_calls"] = static_cast<double>(room.g->screen.batches().size());
+}
+BENCHMARK(BM_wave_drawn_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_wave_steady_frame_sized)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tamsovar

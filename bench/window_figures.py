@@ -7,8 +7,9 @@ one pinned core and reported as min / median / max:
                atlas's size (so the driver's copy of the textures cancels out)
   first-frame  wall time of a run that presents one frame and quits, game against bare window,
                and of a headless run of one frame
-  idle         CPU of ten seconds on the title, a menu and the pause menu against a bare window
-               presenting one full-screen texture at 60 Hz
+  idle         the share of a core the title, a menu and the pause menu take once started (six
+               seconds from the third on), against a bare window presenting one full-screen
+               texture at 60 Hz
 
   bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame idle]
 
@@ -36,6 +37,28 @@ def run(cmd, core, env=None):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     return out.stdout, wall, cpu
+
+
+def cpu_share(cmd, core, env, settle=3.0, span=6.0):
+    """The share of a core a program takes once started: CPU between two looks at /proc."""
+    proc = subprocess.Popen(["taskset", "-c", str(core)] + cmd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, env=env)
+    tick = os.sysconf("SC_CLK_TCK")
+
+    def cpu():
+        with open("/proc/%d/stat" % proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / tick
+
+    try:
+        time.sleep(settle)
+        c0, t0 = cpu(), time.perf_counter()
+        time.sleep(span)
+        c1, t1 = cpu(), time.perf_counter()
+    finally:
+        proc.kill()
+        proc.wait()
+    return (c1 - c0) / (t1 - t0)
 
 
 def peak_kb(text):
@@ -105,19 +128,20 @@ def main():
             screens = [("title", []), ("menu", ["--room", "rm_menu_home"]),
                        ("pause", ["--room", "rm_maingame", "--input", pause_input])]
             r = {k: [] for k in ["bare"] + [n + " " + s for n, _ in builds for s, _ in screens]}
+            probe = os.path.join(a.build, "tamsovar_probe")
             for _ in range(a.runs):
-                r["bare"].append(run([os.path.join(a.build, "tamsovar_probe"), "bare", "600", "480", "800"], a.core, env)[2])
+                r["bare"].append(cpu_share([probe, "bare", "100000", "480", "800"], a.core, env))
                 for n, b in builds:
                     game = os.path.join(b, "tamsovar")
                     for s, extra in screens:
                         shutil.rmtree(os.path.join(save, n), ignore_errors=True)
-                        cmd = [game, "--frames", "600", "--seed", "1", "--save-dir", os.path.join(save, n)] + extra
-                        r[n + " " + s].append(run(cmd, a.core, env)[2])
+                        cmd = [game, "--frames", "100000", "--seed", "1", "--save-dir", os.path.join(save, n)] + extra
+                        r[n + " " + s].append(cpu_share(cmd, a.core, env))
             bare = statistics.median(r["bare"])
-            rows.append(("bare window, 10 s at 60 Hz, CPU", mmm(r["bare"], " s", 1, 2)))
+            rows.append(("bare window at 60 Hz, share of a core", mmm(r["bare"], "%", 100, 0)))
             for n, _ in builds:
                 for s, _ in screens:
-                    rows.append((n + ": " + s + ", 10 s, CPU", mmm(r[n + " " + s], " s", 1, 2)))
+                    rows.append((n + ": " + s + ", share of a core", mmm(r[n + " " + s], "%", 100, 0)))
                     rows.append((n + ": " + s + ", ratio to bare median", mmm([x / bare for x in r[n + " " + s]], "x", 1, 2)))
     finally:
         shutil.rmtree(save, ignore_errors=True)

@@ -29,6 +29,7 @@ struct asked {
   std::string who;   // "enemy_goblin", "the scripted run in rm_maingame"
   std::string what;  // "sprite", "sound"
   std::string name;
+  std::string row;   // a word the row's line spells too ("enemy_goblin"), or empty
 };
 
 class checker {
@@ -43,13 +44,15 @@ class checker {
     root_ = source_dir;
   }
 
-  void sprite(const std::string& who, std::string_view name) {
-    if (!assets_.find(name)) fault({who, "sprite", std::string(name)});
+  // `row` is a word spelled on the table row's line beside the name, so the line found is
+  // the row's even when the name is spelled elsewhere too.
+  void sprite(const std::string& who, std::string_view name, std::string_view row = {}) {
+    if (!assets_.find(name)) fault({who, "sprite", std::string(name), std::string(row)});
   }
-  void sound(const std::string& who, std::string_view name) {
+  void sound(const std::string& who, std::string_view name, std::string_view row = {}) {
     for (auto& c : assets_.clips)
       if (c.name == name) return;
-    fault({who, "sound", std::string(name)});
+    fault({who, "sound", std::string(name), std::string(row)});
   }
 
   std::vector<content_fault> faults;
@@ -58,21 +61,26 @@ class checker {
   void fault(const asked& a) {
     if (!reported_.insert(a.what + " " + a.name).second) return;
     const char* file_kind = a.what == "sound" ? "no .snd or .mus file" : "no .spr file";
-    faults.push_back({spelled_at(a.name),
+    faults.push_back({spelled_at(a.name, a.row),
                       a.who + " asks for " + a.what + " '" + a.name + "', which " + file_kind + " defines"});
   }
 
-  // The first source line holding the name as a string literal.
-  std::string spelled_at(const std::string& name) const {
-    const std::string quoted = "\"" + name + "\"";
+  // The first source line holding the name as a string literal, on the row's line when the
+  // row's word is known and found.
+  std::string spelled_at(const std::string& name, const std::string& row) const {
+    const std::string quoted = "\"" + name + "\"", row_quoted = "\"" + row + "\"";
+    std::string first;
     for (auto& path : sources_) {
       std::ifstream in(path);
       std::string line;
-      for (int n = 1; std::getline(in, line); ++n)
-        if (line.find(quoted) != std::string::npos)
-          return std::filesystem::relative(path, root_).generic_string() + ":" + std::to_string(n);
+      for (int n = 1; std::getline(in, line); ++n) {
+        if (line.find(quoted) == std::string::npos) continue;
+        const std::string here = std::filesystem::relative(path, root_).generic_string() + ":" + std::to_string(n);
+        if (row.empty() || line.find(row_quoted) != std::string::npos) return here;
+        if (first.empty()) first = here;
+      }
     }
-    return {};
+    return first;
   }
 
   const asset_store& assets_;
@@ -84,18 +92,18 @@ class checker {
 void walk_tables(checker& c) {
   for (const enemy_row* r : enemy_rows()) {
     const std::string who(r->name);
-    c.sprite(who, r->sprite);
-    c.sprite(who, r->death_sprite);
+    c.sprite(who, r->sprite, r->name);
+    c.sprite(who, r->death_sprite, r->name);
   }
-  for (const guardian_info& gi : guardian_table()) c.sprite(std::string("guardian ") + gi.name, gi.sprite);
-  for (const item_row& r : item_rows()) c.sprite(std::string(r.kind.name), r.sprite);
-  for (const shop_item& s : shop_items()) c.sprite(std::string("shop item ") + s.name, s.icon);
+  for (const guardian_info& gi : guardian_table()) c.sprite(std::string("guardian ") + gi.name, gi.sprite, gi.name);
+  for (const item_row& r : item_rows()) c.sprite(std::string(r.kind.name), r.sprite, r.kind.name);
+  for (const shop_item& s : shop_items()) c.sprite(std::string("shop item ") + s.name, s.icon, s.name);
   for (button_face f : {button_face::wide, button_face::square, button_face::tab, button_face::small})
     c.sprite("the button faces", face_sprite(f));
   for (const area_row& a : area_rows()) {
     const std::string who = "area " + std::string(a.name);
-    c.sound(who, a.track);
-    c.sprite(who, a.look.decor);
+    c.sound(who, a.track, a.name);
+    c.sprite(who, a.look.decor, a.name);
   }
   for (std::string_view name : required_clip_names()) c.sound("the audio service", name);
 }

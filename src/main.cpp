@@ -1,6 +1,8 @@
 // The command line: picks the backend, runs the fixed-step loop, replays and records input,
 // writes the dump and the shot.
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,13 +10,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "content_check.h"
 #include "platform/dump.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "platform/house_ads.h"
+#include "platform/main_loop.h"
+#include "platform/step_clock.h"
 #include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
@@ -24,6 +27,9 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
 #endif
 
 using namespace tamsovar;
@@ -65,8 +71,9 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     };
     auto whole = [&](const std::string& s, long long& out) {
       char* end = nullptr;
+      errno = 0;
       out = std::strtoll(s.c_str(), &end, 10);
-      if (s.empty() || *end || out < 0) {
+      if (s.empty() || *end || out < 0 || errno == ERANGE) {
         err = a + " needs a whole number, got '" + s + "'";
         return false;
       }
@@ -121,6 +128,85 @@ std::filesystem::path default_save_dir() {
   return "tamsovar-save";
 }
 
+// One session of play, however it is driven: the frame count, the scripted and recorded
+// input and the step clock. The desktop and the browser tick it at the display's rate;
+// headless runs step it as fast as they can.
+struct session {
+  session(game& game_, input_script& script_, std::ofstream& record_, long long limit_)
+      : g(game_), script(script_), record(record_), limit(limit_) {}
+  game& g;
+  input_script& script;
+  std::ofstream& record;
+  long long limit;  // below 0: no limit
+  bool shot_at_end = false;
+  bool window = false;  // a window or a page shows every tick
+#ifdef TAMSOVAR_HAVE_SDL
+  sdl_platform* sdl = nullptr;
+#endif
+  long long f = 0;
+  step_clock clock;
+  std::vector<input_event> pending;  // arrived, waiting for the step that takes it
+
+  bool done() const { return limit >= 0 && f >= limit; }
+
+  // The events the next step takes. A release that follows a press in the same batch waits
+  // for the step after: a quick tap (one display frame) is then seen held for a frame, as a
+  // finger on a phone always is.
+  std::vector<input_event> take_for_step() {
+    size_t cut = pending.size();
+    bool pressed = false;
+    for (size_t i = 0; i < pending.size() && cut == pending.size(); ++i) {
+      if (pending[i].kind == input_event::type::down) pressed = true;
+      else if (pending[i].kind == input_event::type::up && pressed) cut = i;
+    }
+    std::vector<input_event> now(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(cut));
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(cut));
+    return now;
+  }
+
+  // One step of the game with the input due at it; false once the frame limit is reached.
+  bool step_once(bool draw = true) {
+    if (done()) return false;
+    std::vector<input_event> events = take_for_step();
+    if (auto it = script.by_frame.find(static_cast<uint64_t>(f)); it != script.by_frame.end())
+      events.insert(events.end(), it->second.begin(), it->second.end());
+    if (record)
+      for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
+    const bool last = limit >= 0 && f == limit - 1;
+    g.screen.enabled = window ? draw : last && shot_at_end;
+    g.frame(events);
+    ++f;
+#ifdef TAMSOVAR_HAVE_SDL
+    if (sdl && !window && last) sdl->present(g.screen);
+#endif
+    return !done();
+  }
+
+  // A display tick: gathers input, runs the steps the clock owes (drawing only the last) and
+  // shows the result. False once the window closed or the frame limit is reached.
+  bool tick(double seconds) {
+#ifdef TAMSOVAR_HAVE_SDL
+    if (sdl && !sdl->poll(pending)) return false;
+#endif
+#ifdef __EMSCRIPTEN__
+    web_page_poll(g, pending);
+#endif
+    const int steps = clock.advance(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+      if (!step_once(i == steps - 1)) return false;
+#ifdef __EMSCRIPTEN__
+    web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+#else
+    (void)started;
+#endif
+#ifdef TAMSOVAR_HAVE_SDL
+    if (sdl && steps > 0) sdl->present(g.screen);
+#endif
+    return true;
+  }
+};
+
 // --check-data: the files parsed (their faults are printed already); then every name the
 // tables and a short scripted run ask for. Returns the exit status.
 int check_data(const asset_store& assets, const std::filesystem::path& assets_dir, size_t load_faults) {
@@ -138,6 +224,10 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
               assets.sprites.size(), assets.clips.size(), assets.pages.size(), assets_dir.string().c_str());
   return 0;
 }
+
+// Saves are written by a thread of their own, so no frame waits for the disk; the game's end
+// waits for the last one.
+void start_save_writer(game& g) { g.storage.writer().set_threaded(true); }
 
 }  // namespace
 
@@ -216,7 +306,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
     }
-    if (want_window) services.links = &sdl->links();
+    if (want_window) services.links = &sdl->links(), services.clipboard = &sdl->clipboard();
   }
   // Sound only in a window. With no audio device the headless service stands in, so the
   // game's questions about what is playing still get sensible answers.
@@ -235,46 +325,35 @@ int main(int argc, char** argv) {
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
+  start_save_writer(g);
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
     return 2;
   }
-  g.start(opt.room.empty() ? first_room : opt.room.c_str());
+  if (opt.room.empty()) g.start(first_room);
+  else start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;
   if (limit < 0 && opt.headless)
     limit = (script.by_frame.empty() ? 0 : static_cast<long long>(script.by_frame.rbegin()->first)) + 3600;
 
-  using clock = std::chrono::steady_clock;
-  auto next_tick = clock::now();
-  std::vector<input_event> events;
-  for (long long f = 0; limit < 0 || f < limit; ++f) {
-    events.clear();
-    bool open = true;
+  session s(g, script, record, limit);
+  s.shot_at_end = !opt.shot.empty();
 #ifdef TAMSOVAR_HAVE_SDL
-    if (sdl && want_window) open = sdl->poll(events);
+  s.sdl = sdl.get();
+  s.window = want_window;
 #endif
-    if (!open) break;
-    if (auto it = script.by_frame.find(static_cast<uint64_t>(f)); it != script.by_frame.end())
-      events.insert(events.end(), it->second.begin(), it->second.end());
-    if (record)
-      for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
-    const bool last = limit >= 0 && f == limit - 1;
-    if (opt.headless && last && !opt.shot.empty()) g.screen.enabled = true;
-    g.frame(events);
-#ifdef TAMSOVAR_HAVE_SDL
-    if (sdl && (want_window || last)) sdl->present(g.screen);
-    if (want_window) {
-      next_tick += std::chrono::microseconds(1000000 / frames_per_second);
-      const auto now = clock::now();
-      if (next_tick > now) std::this_thread::sleep_until(next_tick);
-      else if (now - next_tick > std::chrono::milliseconds(250)) next_tick = now;  // don't race to catch up
+#ifdef __EMSCRIPTEN__
+  web_page_attach(g);
+#endif
+  if (opt.headless) {
+    while (s.step_once()) {
     }
-#endif
+  } else {
+    run_display_loop([&](double seconds) { return s.tick(seconds); });
   }
-
   int rc = 0;
   if (!opt.dump.empty()) {
     std::ofstream out(opt.dump);

@@ -7,7 +7,9 @@
 #include "progression/battle_menu.h"
 #include "progression/pause.h"
 #include "run/player.h"
+#include "run/sound_settings.h"
 #include "state/game_start.h"
+#include "state/save_file.h"
 
 namespace tamsovar {
 
@@ -25,6 +27,17 @@ void install_game(game& g) {
 
   g.on_game_start = game_start;
   g.on_focus_change = focus_changed;
+}
+
+void start_in_room(game& g, const std::string& room) {
+  // The game-start sequence runs in a room with nothing in it; the named room follows once
+  // the record holds the save.
+  const std::string start_up = "rm_start_up";
+  if (!g.has_room(start_up)) g.add_room(start_up, [](game&) {});
+  g.start(start_up);
+  load_game(g);
+  apply_sound_settings(g.audio, g.store);
+  g.room_goto(room);
 }
 
 }  // namespace tamsovar

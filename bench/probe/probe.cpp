@@ -6,6 +6,7 @@
 //   tamsovar_probe wave-headless          peak RSS through the 4,000-enemy wave, no window
 //   tamsovar_probe wave-window            the same drawn in a window, with the sound rendered
 //   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
+//   tamsovar_probe changes ROOM [pause]   how many frames of a screen show a new picture
 // Each prints one line: `peak_rss_kb N`.
 #include <SDL.h>
 
@@ -124,12 +125,47 @@ int bare(int frames, int w, int h) {
   std::_Exit(0);
 }
 
+// How many of 600 frames of a screen gather a picture other than the frame before's: those are
+// the frames a window draws anew. ROOM: the room to start in; PAUSE: tap the pause button.
+int changes(const std::string& room, bool pause) {
+  auto* assets = new asset_store;
+  std::vector<asset_error> faults;
+  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  headless_platform hp;
+  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-changes";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  game g(*assets, hp.services(), dir);
+  g.start_seed = 1;
+  g.screen.enabled = true;
+  install_game(g);
+  g.start(room.c_str());
+  uint64_t last = 0;
+  int changed = 0;
+  for (int f = 0; f < 700; ++f) {
+    std::vector<input_event> in;
+    if (pause && (f == 90 || f == 91)) {
+      input_event e;
+      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
+      e.x = 32, e.y = 88;
+      in.push_back(e);
+    }
+    g.frame(in);
+    const uint64_t print = g.screen.fingerprint();
+    if (f >= 100 && print != last) ++changed;
+    last = print;
+  }
+  std::printf("changed_frames %d of 600\n", changed);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "wave-headless") return wave(false);
   if (mode == "wave-window") return wave(true);
+  if (mode == "changes" && argc > 2) return changes(argv[2], argc > 3 && std::string(argv[3]) == "pause");
   if (mode == "bare" && argc > 2)
     return bare(std::atoi(argv[2]), argc > 4 ? std::atoi(argv[3]) : 2048, argc > 4 ? std::atoi(argv[4]) : 1665);
   std::fprintf(stderr, "usage: tamsovar_probe wave-headless | wave-window | bare FRAMES [W H]\n");

@@ -48,7 +48,7 @@ double challenge_goal(const store_record& s, const challenge_row& r) { return r.
 double challenge_reward(double level) { return 20 + level * level; }
 
 std::string challenge_description(const store_record& s, const challenge_row& r) {
-  return r.desc_head + number_text(challenge_goal(s, r)) + r.desc_tail;
+  return r.desc_head + calc_number(challenge_goal(s, r)) + r.desc_tail;
 }
 
 bool challenge_active(const store_record& s, double id) {
@@ -159,29 +159,43 @@ void btn_challenge::on_draw_late(canvas& c) {
   text_style st;
   st.font = font_id::small;
   st.v = valign::top;
-  draw_text_rim(c, l, t + 2, myName, yellow, st);
-  draw_text_rim(c, l, t + 15, myDesc, white, st);
+  // two lines of the small type, a row apart that keeps the top rim and the lip clear
+  constexpr double line1 = 2, line2 = 14;
+  draw_text_rim(c, l, t + line1, myName, yellow, st);
+  draw_text_rim(c, l, t + line2, myDesc, white, st);
   st.h = halign::right;
-  const std::string progress = "Level " + number_text(myLevel) + " - " + number_text(round_num(myCur)) + "/" +
-                               number_text(round_num(myCap));
+  const std::string progress = "Level " + calc_number(myLevel) + " - " + calc_number(round_num(myCur)) + "/" +
+                               calc_number(round_num(myCap));
   // The gem stands at the right edge between the two lines; both texts end left of it, so
   // the progress cannot run under it.
   const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
   const double gem_w = gem ? gem->width() : 0;
   if (gem) c.sprite(gem, 0, r - gem_w / 2, t + panel_h / 2);
   const double text_r = r - gem_w - 4;
-  draw_text_rim(c, text_r, t + 15, progress, cyan, st);
-  draw_text_rim(c, text_r, t + 2, number_text(myReward), white, st);
-  if (!near(my_slot, 0)) return;
-  // The heading over the three panels.
+  draw_text_rim(c, text_r, t + line2, progress, cyan, st);
+  draw_text_rim(c, text_r, t + line1, calc_number(myReward), white, st);
+}
+
+void show_challenge_heading::on_step() {
+  if (!g.instances.exists<btn_challenge>()) remove();
+}
+
+// The heading over the three panels, just above the first.
+void show_challenge_heading::on_draw_late(canvas& c) {
+  const btn_challenge* first = nullptr;
+  g.instances.for_each<btn_challenge>([&](btn_challenge& p) {
+    if (near(p.my_slot, 0)) first = &p;
+  });
+  if (!first) return;
+  const double t = first->y - btn_challenge::panel_h / 2;
   text_style hs;
   hs.font = font_id::main;
   hs.h = halign::center;
   hs.v = valign::bottom;
   const double base = t - 4;
-  draw_text_color2(c, x, base - 2, "Quick Challenges", yellow, orange, 1, c_black, c_black, 1, hs);
+  draw_text_color2(c, first->x, base - 2, "Quick Challenges", yellow, orange, 1, c_black, c_black, 1, hs);
   const double half = c.text_width("Quick Challenges", hs) / 2;
-  c.rect(x - half, base - 1, x + half, base + 1, orange);
+  c.rect(first->x - half, base - 1, first->x + half, base + 1, orange);
 }
 
 void btn_challenge::describe(field_sink& out) const {
@@ -198,6 +212,7 @@ void btn_challenge::describe(field_sink& out) const {
 btn_challenge* create_challenge_panel(game& g, int slot, double x, double y) {
   auto* p = g.create<btn_challenge>(x, y);
   p->my_slot = slot;
+  if (slot == 0) g.create<show_challenge_heading>(x, y)->depth = p->depth;
   return p;
 }
 

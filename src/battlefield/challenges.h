@@ -64,6 +64,15 @@ void challenge_item_master(store_record& s);
 // lights up in the colour scheme once the copied counter has reached the copied goal, and a
 // tap then claims the reward. In a run it belongs to the pause and goes when the pause ends;
 // on the home screen there is no stage controller and it stays.
+// "Quick Challenges" over the first panel: a caption, not part of any panel's tap box.
+class show_challenge_heading : public instance {
+  TAMSOVAR_KIND(show_challenge_heading, instance)
+ public:
+  void on_step() override;  // goes with the panels
+  void on_draw(canvas&) override {}
+  void on_draw_late(canvas& c) override;
+};
+
 class btn_challenge : public button {
   TAMSOVAR_KIND(btn_challenge, button)
  public:

@@ -134,9 +134,29 @@ void chest_coins::on_press() {
   remove();
 }
 
+// A small "AD" tag on the chest's upper right corner, as phone games mark what plays an
+// advertisement: the player knows what the tap will do before making it.
+static void draw_ad_badge(canvas& c, const instance& chest) {
+  double l, t, r, b;
+  if (!chest.bbox(l, t, r, b)) return;
+  const double w = 20, h = 13;
+  const double x1 = r - w + 6, y1 = t - 6;
+  c.rect(x1, y1, x1 + w, y1 + h, 0x16122a, chest.image_alpha);
+  c.rect(x1 + 1, y1 + 1, x1 + w - 1, y1 + h - 1, 0xfff07a, chest.image_alpha);
+  text_style st;
+  st.font = font_id::tiny;
+  st.h = halign::center;
+  st.v = valign::middle;
+  st.top = st.bottom = 0x16122a;
+  st.alpha = chest.image_alpha;
+  c.text(x1 + w / 2, y1 + h / 2, "AD", st);
+}
+
 void chest_coins::on_draw_late(canvas& c) {
   // Under a pause it cannot be taken, so it hides with the rest of the display.
-  if (battle_running(g)) draw_self(c);
+  if (!battle_running(g)) return;
+  draw_self(c);
+  draw_ad_badge(c, *this);
 }
 
 // The end-of-run chest.
@@ -162,7 +182,15 @@ void chest_endgame::on_press() {
   remove();
 }
 
-void chest_endgame::on_draw_late(canvas& c) { draw_self(c); }
+void chest_endgame::on_draw_late(canvas& c) {
+  draw_self(c);
+  draw_ad_badge(c, *this);
+}
+
+void chest_gems::on_draw(canvas& c) {
+  draw_self(c);
+  draw_ad_badge(c, *this);
+}
 
 // The gem chest.
 

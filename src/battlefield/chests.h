@@ -73,6 +73,7 @@ class chest_gems : public instance {
 
   void on_create() override;
   void on_press() override;
+  void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("reward", reward); }
 };
 

@@ -68,7 +68,9 @@ void show_open_card::on_create() {
 }
 
 void effect_confetti::on_create() {
-  depth = -15000;  // over the battle display and the level-up screen
+  // over the battle display and the level-up screen's veil, under its three cards: scraps
+  // falling over the perks' words made them hard to read
+  depth = -12000.5;
   set_sprite("spr_effect_confetti");
   image_speed = 0;
   image_index = sprite_index ? std::floor(g.random(sprite_index->frame_count())) : 0;
@@ -94,6 +96,23 @@ void spawn_confetti(game& g) {
 }
 
 void floating_text::on_step() {
+  if (!truthy(placed)) {
+    // Numbers that appear together at one spot stack up instead of printing over each other
+    // ("4.50" over "30" read as one number); the earlier ones keep their places.
+    placed = 1;
+    born = static_cast<double>(g.frame_number());
+    const double line = sprite_index ? sprite_index->height() : large() ? 24 : 16;
+    for (bool moved = true; moved;) {
+      moved = false;
+      g.instances.for_each<floating_text>([&](floating_text& o) {
+        if (&o == this || !truthy(o.placed) || o.born != born) return;
+        if (std::abs(o.x - x) < 40 && std::abs(o.y - y) < line) {
+          y = o.y - line;
+          moved = true;
+        }
+      });
+    }
+  }
   y -= rise;
   fade -= 0.1;
   if (fade < 0) remove();

@@ -77,6 +77,8 @@ class floating_text : public instance {
  public:
   double fade = 3.8;
   double rise = 0.5;
+  double born = -1;   // the frame of its first step: numbers that appear together share it
+  double placed = 0;  // 1 once it has made room for the numbers that appeared with it
   void on_step() override;
   void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("fade", fade); }

@@ -1,5 +1,6 @@
 #include "battlefield/wave_gen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battlefield/challenges.h"
@@ -44,7 +45,10 @@ void waveGen::on_timer(int n) {
 }
 
 void waveGen::spawn() {
-  const double lures = store.active_lures;
+  // However many lures are stacked, one wave answers at most max_wave_lures of them: a
+  // hundred already brings some two thousand enemies, and more would only stall the spawn
+  // frame and exhaust memory. The stacked count still lures that many stages.
+  const double lures = std::clamp(store.active_lures, 0.0, max_wave_lures);
   spacing = std::make_unique<spacing_field>(g);
   spawn_wave(lures);
   spawn_chests();

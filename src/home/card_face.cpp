@@ -58,10 +58,13 @@ void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double sc
   const store_record& s = g.store;
   draw_card_face(c, g, cx, cy, card->rare ? card_face::rare : card_face::common, scale);
   const double top = cy - card_height / 2 * scale, bottom = cy + card_height / 2 * scale;
-  const double inner = (card_width - 6) * scale;
+  // the text keeps clear of the card's border: a pixel or two of the face shows round it
+  const double inner = (card_width - 12) * scale;
 
   text_style st = card_text(scale);
   st.top = gold_light, st.bottom = gold;
+  // the longest names fill the card from border to border: they go without the shadow
+  if (c.text_width(card->name, st) > inner) st.shadow = false;
   c.text(cx, top + 4 * scale, card->name, st);
   if (const sprite_asset* art = g.assets.sprite("spr_card_art"))
     c.sprite(art, id - first_card_id, cx, top + 34 * scale, scale, scale);

@@ -41,12 +41,9 @@ void draw_price(canvas& c, game& g, double cx, double cy, const std::string& pri
   const double lead_w = lead.empty() ? 0 : c.text_width(lead, st) + 6;
   const double w = lead_w + c.text_width(price, st) + 4 + icon_w;
   const double l = cx - w / 2;
-  if (!lead.empty()) {
-    text_style ls = st;
-    ls.top = ls.bottom = 0xc2c7d2;
-    c.text(l, cy, lead, ls);
-  }
-  c.text(l + lead_w, cy, price, st);
+  // a dark rim, not a drop shadow: the small type reads on the yellow faces too
+  if (!lead.empty()) draw_text_rim(c, l, cy, lead, c_white, st);
+  draw_text_rim(c, l + lead_w, cy, price, c_white, st);
   if (icon) c.sprite(icon, 0, l + w - icon_w / 2, cy);
 }
 
@@ -220,7 +217,9 @@ void card_active::on_draw(canvas& c) {
   draw_card_face(c, g, x, y, card_face::closed);
   text_style st = heading_style(font_id::small, white, white);
   st.v = valign::middle;
-  c.text(x, y - 14, "Card Slot " + number_text(my_slot + 1), st);
+  st.wrap = card_width - 12;  // "Card Slot" over the number: one line is wider than the card
+  st.line_gap = 0;
+  c.text(x, y - 20, "Card Slot " + number_text(my_slot + 1), st);
   if (!slot_usable(store, index())) {
     st.top = gold_light, st.bottom = gold;
     c.text(x, y + 12, "Unlock", st);
@@ -258,7 +257,7 @@ void btn_card_buy::on_draw(canvas& c) {
   draw_face(c);
   text_style st = heading_style(font_id::main, c_white, c_white);
   st.v = valign::middle;
-  c.text(x, label_y() - 8, myName, st);
+  draw_text_rim(c, x, label_y() - 8, myName, c_white, st);
   draw_price(c, g, x, label_y() + 9, number_text(store.card_cost));
 }
 
@@ -289,7 +288,7 @@ void btn_card_buy_max::on_draw(canvas& c) {
   draw_face(c);
   text_style st = heading_style(font_id::main, c_white, c_white);
   st.v = valign::middle;
-  c.text(x, label_y() - 8, "Buy x" + calc_number(maxCards), st);
+  draw_text_rim(c, x, label_y() - 8, "Buy x" + calc_number(maxCards), c_white, st);
   draw_price(c, g, x, label_y() + 9, calc_number(maxCards * store.card_cost));
 }
 
@@ -349,7 +348,7 @@ void btn_card_upgrade::on_draw(canvas& c) {
   draw_face(c);
   text_style st = heading_style(font_id::main, c_white, c_white);
   st.v = valign::middle;
-  c.text(x, label_y() - 8, myName, st);
+  draw_text_rim(c, x, label_y() - 8, myName, c_white, st);
   draw_price(c, g, x, label_y() + 9, calc_number(upgradeCost), "Use x4 Cards");
 }
 

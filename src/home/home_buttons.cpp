@@ -44,14 +44,15 @@ void btn_start_run::on_tap() {
   g.room_goto(truthy(store.story_scene) ? "rm_maingame" : "rm_story_intro");
 }
 
-void btn_start_run::on_draw(canvas& c) {
-  button::on_draw(c);
+// The best stage is a caption under the button, written with the home's heading (the button's
+// face holds only its label).
+void draw_best_stage(canvas& c, const btn_start_run& b) {
   text_style st;
   st.h = halign::center;
   st.top = 0xfff07a;
   st.bottom = 0xf6a63f;
   st.shadow = true;
-  c.text(x, y + face_height() / 2 + 6, "Best Stage: " + number_text(store.best_stage), st);
+  c.text(b.x, b.y + b.face_height() / 2 + 6, "Best Stage: " + number_text(b.store.best_stage), st);
 }
 
 std::string_view home_destination(store_record& s, double rating_runs) {

@@ -15,8 +15,8 @@ class btn_start_run : public button {
   void on_create() override;
   void on_timer(int n) override;
   void on_tap() override;
-  void on_draw(canvas& c) override;
 };
+void draw_best_stage(canvas& c, const btn_start_run& b);
 
 // Home on the game-over panel: no save of its own (the run's end has saved).
 class btn_home : public button {

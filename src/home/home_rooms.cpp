@@ -11,6 +11,7 @@
 #include "home/links.h"
 #include "home/menu_screen.h"
 #include "home/perm_upgrades.h"
+#include "home/save_transfer.h"
 #include "home/shop.h"
 #include "home/setting_toggles.h"
 #include "platform/game.h"
@@ -74,6 +75,8 @@ void build_settings(game& g) {
   g.create<btn_sfx>(right_column, 220);
   g.create<btn_set_colorscheme>(left_column, 300);
   g.create<btn_healthbars>(right_column, 300);
+  g.create<btn_export_save>(left_column, 370);
+  g.create<btn_import_save>(right_column, 370);
   g.create<btn_clear_progress>(240, 440);
   g.create<btn_code>(left_column, 540);
   g.create<btn_privacypolicy>(right_column, 540);

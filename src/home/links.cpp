@@ -38,6 +38,15 @@ void btn_discord::on_create() {
   picture_face(*this, "spr_btn_discord", 48, 40);
 }
 
+void btn_discord::on_step() {
+  button::on_step();
+  const std::string hint = label();
+  if (hint.empty()) return;
+  const double w = face_width(), h = face_height();
+  const double hint_w = static_cast<double>(hint.size()) * font_info(font_id::main).cell_w;
+  set_mask(-w / 2, -h / 2, w / 2 + 8 + hint_w + 6, h / 2);
+}
+
 void btn_discord::on_tap() {
   if (!truthy(store.bonus_discord)) {
     store.bonus_discord = 1;

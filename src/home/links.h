@@ -15,6 +15,7 @@ class btn_discord : public button {
  public:
   void on_create() override;
   void on_tap() override;
+  void on_step() override;  // the hint beside the picture is part of what takes the tap
   double face_frame() const override { return 0; }
   void on_draw(canvas& c) override;
   // The hint beside the picture while the gift is unclaimed.

@@ -111,7 +111,9 @@ void btn_perm_upgrade::on_draw(canvas& c) {
   st.alpha = image_alpha;
   // label on the left half, value over price on the right
   st.h = halign::left;
-  draw_text_rim(c, x - w / 2 + 12, mid, myName, c_white, st);
+  // two lines of the small type fill the face: set a little low, they clear the top rim and
+  // end on the lip's edge
+  draw_text_rim(c, x - w / 2 + 12, mid + 2, myName, c_white, st);
   st.h = halign::right;
   const double right = x + w / 2 - 12;
   // value over price, a little low: the face's top rim takes the first rows

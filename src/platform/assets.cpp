@@ -118,16 +118,24 @@ class sprite_parser {
     return true;
   }
 
+  static constexpr int max_measure = 4096;
   bool nums(const std::vector<std::string_view>& w, size_t count, double* out) {
     if (w.size() < count + 1) {
       fail("'" + std::string(w[0]) + "' needs " + std::to_string(count) + " numbers");
       return false;
     }
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
       if (!to_number(w[i + 1], out[i])) {
         fail("'" + std::string(w[i + 1]) + "' is not a number");
         return false;
       }
+      // every number of a sprite is a pixel measure: far beyond any sprite it is a fault,
+      // not a loop of billions of pixels or a conversion out of the range of int
+      if (!(std::abs(out[i]) <= max_measure)) {
+        fail("'" + std::string(w[i + 1]) + "' is out of range (at most " + std::to_string(max_measure) + ")");
+        return false;
+      }
+    }
     return true;
   }
 
@@ -150,6 +158,20 @@ class sprite_parser {
   frame_painter painter() {
     auto& px = cur_->frames.back();
     return {px.empty() ? 0 : cur_->w, px.empty() ? 0 : cur_->h, px};
+  }
+
+  static bool frame_command(std::string_view cmd) {
+    for (std::string_view c : {"copy", "rows", "mirror", "outline", "rect", "vgrad", "hgrad", "disc", "ring", "ellipse",
+                               "line", "tri", "pixel"})
+      if (cmd == c) return true;
+    return false;
+  }
+
+  // Shapes draw only inside the frame, so a shape far larger than its sprite costs no more
+  // than one that fits. The part of [from, to] (in art pixels) that lies inside [0, size).
+  static void clip(int& from, int& to, int size) {
+    from = std::max(from, 0);
+    to = std::min(to, size - 1);
   }
 
   bool is_row(std::string_view line) {
@@ -218,6 +240,8 @@ class sprite_parser {
       row_x_ = row_y_ = 0;
     } else if (cmd == "end") {
       finish();
+    } else if (!frame_command(cmd)) {
+      fail("unknown command '" + std::string(cmd) + "'");
     } else if (!need_frame(cmd)) {
       return;
     } else if (cmd == "copy") {
@@ -263,16 +287,24 @@ class sprite_parser {
     };
     if (cmd == "rect") {
       if (!last_colour(4, c) || !p.on()) return;
-      for (int y = 0; y < static_cast<int>(n[3]); ++y)
-        for (int x = 0; x < static_cast<int>(n[2]); ++x) p.put(static_cast<int>(n[0]) + x, static_cast<int>(n[1]) + y, c);
+      const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
+      int xa = x0, xb = x0 + static_cast<int>(n[2]) - 1, ya = y0, yb = y0 + static_cast<int>(n[3]) - 1;
+      clip(xa, xb, p.w);
+      clip(ya, yb, p.h);
+      for (int y = ya; y <= yb; ++y)
+        for (int x = xa; x <= xb; ++x) p.put(x, y, c);
     } else if (cmd == "vgrad" || cmd == "hgrad") {
       if (w.size() != 7) return fail("'" + std::string(cmd) + "' needs 4 numbers and 2 colours");
       if (!nums(w, 4, n) || !colour(w[5], c) || !colour(w[6], c2) || !p.on()) return;
       const bool vertical = cmd == "vgrad";
       const int x0 = static_cast<int>(n[0]), y0 = static_cast<int>(n[1]);
       const int ww = static_cast<int>(n[2]), hh = static_cast<int>(n[3]);
-      for (int y = 0; y < hh; ++y)
-        for (int x = 0; x < ww; ++x) {
+      int ya = 0, yb = hh - 1, xa = 0, xb = ww - 1;
+      // only the offsets that land inside the frame
+      ya = std::max(ya, -y0), yb = std::min(yb, p.h - 1 - y0);
+      xa = std::max(xa, -x0), xb = std::min(xb, p.w - 1 - x0);
+      for (int y = ya; y <= yb; ++y)
+        for (int x = xa; x <= xb; ++x) {
           const double t = vertical ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
                                           : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
           const int gx = x0 + x, gy = y0 + y;
@@ -283,16 +315,24 @@ class sprite_parser {
       if (!last_colour(3, c) || !p.on()) return;
       const double cx = n[0], cy = n[1], r = n[2];
       const bool filled = cmd == "disc";
-      for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
-        for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
+      int ya = static_cast<int>(std::floor(cy - r - 1)), yb = static_cast<int>(std::ceil(cy + r + 1));
+      int xa = static_cast<int>(std::floor(cx - r - 1)), xb = static_cast<int>(std::ceil(cx + r + 1));
+      clip(xa, xb, p.w);
+      clip(ya, yb, p.h);
+      for (int y = ya; y <= yb; ++y)
+        for (int x = xa; x <= xb; ++x) {
           const double d = std::hypot(x + 0.5 - cx - 0.5, y + 0.5 - cy - 0.5);
           if (filled ? d <= r + 0.25 : (d <= r + 0.5 && d > r - 0.5)) p.put(x, y, c);
         }
     } else if (cmd == "ellipse") {
       if (!last_colour(4, c) || !p.on()) return;
       const double cx = n[0], cy = n[1], rx = std::max(0.5, n[2]), ry = std::max(0.5, n[3]);
-      for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
-        for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
+      int ya = static_cast<int>(cy - ry - 1), yb = static_cast<int>(cy + ry + 1);
+      int xa = static_cast<int>(cx - rx - 1), xb = static_cast<int>(cx + rx + 1);
+      clip(xa, xb, p.w);
+      clip(ya, yb, p.h);
+      for (int y = ya; y <= yb; ++y)
+        for (int x = xa; x <= xb; ++x) {
           const double dx = (x - cx) / rx, dy = (y - cy) / ry;
           if (dx * dx + dy * dy <= 1.0) p.put(x, y, c);
         }
@@ -317,8 +357,12 @@ class sprite_parser {
       auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
       };
-      for (int y = static_cast<int>(miny); y <= static_cast<int>(maxy); ++y)
-        for (int x = static_cast<int>(minx); x <= static_cast<int>(maxx); ++x) {
+      int ya = static_cast<int>(miny), yb = static_cast<int>(maxy);
+      int xa = static_cast<int>(minx), xb = static_cast<int>(maxx);
+      clip(xa, xb, p.w);
+      clip(ya, yb, p.h);
+      for (int y = ya; y <= yb; ++y)
+        for (int x = xa; x <= xb; ++x) {
           const double px = x + 0.5, py = y + 0.5;
           const double e0 = edge(n[0], n[1], n[2], n[3], px, py);
           const double e1 = edge(n[2], n[3], n[4], n[5], px, py);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tamsovar {
 
@@ -15,24 +16,78 @@ uint32_t next_codepoint(std::string_view s, size_t& i) {
 }
 
 void canvas::clear() {
-  for (auto& b : batches_) b.vertices.clear(), b.indices.clear();
-  batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](auto& b) { return b.vertices.empty(); }),
-                 batches_.end());
-  batches_.clear();
+  for (size_t i = 0; i < used_; ++i) batches_[i].vertices.clear(), batches_[i].indices.clear();
+  used_ = 0;
   quads_ = 0;
 }
 
-draw_batch& canvas::batch_for(int page) {
-  if (batches_.empty() || batches_.back().page != page) {
-    batches_.emplace_back();
-    batches_.back().page = page;
+uint64_t canvas::fingerprint() const {
+  static_assert(sizeof(vertex) == 20, "vertices hash as plain bytes: no padding");
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ used_;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xff51afd7ed558ccdull;
+      h ^= h >> 32;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  for (size_t b = 0; b < used_; ++b) {
+    const draw_batch& d = batches_[b];
+    const uint64_t head[3] = {static_cast<uint64_t>(d.page), d.vertices.size(), d.indices.size()};
+    mix(head, sizeof head);
+    mix(d.vertices.data(), d.vertices.size() * sizeof(vertex));
+    mix(d.indices.data(), d.indices.size() * sizeof(int));
   }
-  return batches_.back();
+  return h;
 }
 
-void canvas::quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
+draw_batch& canvas::batch_for(int page) {
+  if (used_ == 0 || batches_[used_ - 1].page != page) {
+    if (used_ == batches_.size()) batches_.emplace_back();
+    batches_[used_++].page = page;
+  }
+  return batches_[used_ - 1];
+}
+
+namespace {
+
+// cos and sin of i / segs of a turn, for every count of segments a disc can have.
+constexpr int max_segments = 48;
+struct disc_table {
+  double cs[max_segments + 1][max_segments + 1];
+  double sn[max_segments + 1][max_segments + 1];
+  disc_table() {
+    for (int segs = 1; segs <= max_segments; ++segs)
+      for (int i = 0; i <= segs; ++i) {
+        const double t = i * 2 * 3.14159265358979323846 / segs;
+        cs[segs][i] = std::cos(t);
+        sn[segs][i] = std::sin(t);
+      }
+  }
+};
+const disc_table& discs() {
+  static const disc_table table;
+  return table;
+}
+
+bool outside_view(const float* xy, int corners) {
+  float l = xy[0], r = xy[0], t = xy[1], b = xy[1];
+  for (int k = 1; k < corners; ++k) {
+    l = std::min(l, xy[k * 2]), r = std::max(r, xy[k * 2]);
+    t = std::min(t, xy[k * 2 + 1]), b = std::max(b, xy[k * 2 + 1]);
+  }
+  return r <= 0 || b <= 0 || l >= canvas::view_w || t >= canvas::view_h;
+}
+
+}  // namespace
+
+bool canvas::quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
                   colour c_top, colour c_bottom, double alpha) {
-  if (r.page >= static_cast<int>(assets_.pages.size())) return;
+  if (r.page >= static_cast<int>(assets_.pages.size()) || outside_view(xy, 4)) return false;
   const auto& pg = assets_.pages[r.page];
   const float iw = 1.0f / pg.w, ih = 1.0f / pg.h;
   const float tu0 = static_cast<float>((r.x + u0) * iw), tv0 = static_cast<float>((r.y + v0) * ih);
@@ -50,29 +105,23 @@ void canvas::quad(const atlas_region& r, double u0, double v0, double u1, double
   b.vertices.push_back(mk(3, c_bottom, tu0, tv1));
   for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
   ++quads_;
+  return true;
 }
 
 void canvas::sprite(const sprite_asset* s, double frame, double x, double y, double xscale, double yscale,
                     double angle, colour tint, double alpha) {
   if (!enabled || !s || s->regions.empty()) return;
-  sprite_part(s, frame, 0, 0, s->w, s->h, x, y, xscale, yscale, tint, alpha);
-  (void)angle;
-  if (angle != 0) {
-    // turn the quad just written about (x, y)
-    auto& b = batches_.back();
-    const double rad = -angle * 3.14159265358979323846 / 180.0;
-    const double cs = std::cos(rad), sn = std::sin(rad);
-    for (size_t i = b.vertices.size() - 4; i < b.vertices.size(); ++i) {
-      const double dx = b.vertices[i].x - x, dy = b.vertices[i].y - y;
-      b.vertices[i].x = static_cast<float>(x + dx * cs - dy * sn);
-      b.vertices[i].y = static_cast<float>(y + dx * sn + dy * cs);
-    }
-  }
+  part(s, frame, 0, 0, s->w, s->h, x, y, xscale, yscale, angle, tint, alpha);
 }
 
 void canvas::sprite_part(const sprite_asset* s, double frame, double left, double top, double w, double h,
                          double x, double y, double xscale, double yscale, colour tint, double alpha) {
-  if (!enabled || !s || s->regions.empty() || w <= 0 || h <= 0) return;
+  part(s, frame, left, top, w, h, x, y, xscale, yscale, 0, tint, alpha);
+}
+
+bool canvas::part(const sprite_asset* s, double frame, double left, double top, double w, double h, double x,
+                  double y, double xscale, double yscale, double angle, colour tint, double alpha) {
+  if (!enabled || !s || s->regions.empty() || w <= 0 || h <= 0) return false;
   const int n = s->frame_count();
   int f = static_cast<int>(std::floor(frame)) % n;
   if (f < 0) f += n;
@@ -80,10 +129,20 @@ void canvas::sprite_part(const sprite_asset* s, double frame, double left, doubl
   const double sx = s->scale * xscale, sy = s->scale * yscale;
   const double x0 = x + (left - s->origin_x) * sx, y0 = y + (top - s->origin_y) * sy;
   const double x1 = x0 + w * sx, y1 = y0 + h * sy;
-  const float xy[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                       static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
-                       static_cast<float>(x0), static_cast<float>(y1)};
-  quad(r, left, top, left + w, top + h, xy, tint, tint, alpha);
+  float xy[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                 static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                 static_cast<float>(x0), static_cast<float>(y1)};
+  if (angle != 0) {
+    // turned about (x, y)
+    const double rad = -angle * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    for (int k = 0; k < 4; ++k) {
+      const double dx = xy[k * 2] - x, dy = xy[k * 2 + 1] - y;
+      xy[k * 2] = static_cast<float>(x + dx * cs - dy * sn);
+      xy[k * 2 + 1] = static_cast<float>(y + dx * sn + dy * cs);
+    }
+  }
+  return quad(r, left, top, left + w, top + h, xy, tint, tint, alpha);
 }
 
 void canvas::gradient(double x1, double y1, double x2, double y2, colour top, colour bottom, double alpha) {
@@ -96,8 +155,11 @@ void canvas::gradient(double x1, double y1, double x2, double y2, colour top, co
 
 void canvas::gradient_h(double x1, double y1, double x2, double y2, colour left, colour right, double alpha) {
   if (!enabled) return;
-  gradient(x1, y1, x2, y2, left, left, alpha);
-  auto& b = batches_.back();
+  const float xy[8] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                       static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
+                       static_cast<float>(x1), static_cast<float>(y2)};
+  if (!quad(assets_.white, 0.5, 0.5, 1.5, 1.5, xy, left, left, alpha)) return;
+  auto& b = batches_[used_ - 1];
   auto set = [&](vertex& v, colour c) {
     v.r = static_cast<uint8_t>(c >> 16), v.g = static_cast<uint8_t>(c >> 8), v.b = static_cast<uint8_t>(c);
   };
@@ -115,7 +177,11 @@ void canvas::frame_rect(double x1, double y1, double x2, double y2, double t, co
 
 void canvas::disc(double cx, double cy, double r, colour centre, colour rim, double alpha) {
   if (!enabled || r <= 0) return;
-  const int segs = std::clamp(static_cast<int>(r * 0.8), 12, 48);
+  const int segs = std::clamp(static_cast<int>(r * 0.8), 12, max_segments);
+  const float box[4] = {static_cast<float>(cx - r), static_cast<float>(cy - r), static_cast<float>(cx + r),
+                        static_cast<float>(cy + r)};
+  if (outside_view(box, 2)) return;
+  const disc_table& table = discs();
   auto& b = batch_for(assets_.white.page);
   const auto& pg = assets_.pages[assets_.white.page];
   const float u = (assets_.white.x + 1.0f) / pg.w, v = (assets_.white.y + 1.0f) / pg.h;
@@ -126,10 +192,7 @@ void canvas::disc(double cx, double cy, double r, colour centre, colour rim, dou
   };
   const int base = static_cast<int>(b.vertices.size());
   b.vertices.push_back(mk(cx, cy, centre));
-  for (int i = 0; i <= segs; ++i) {
-    const double t = i * 2 * 3.14159265358979323846 / segs;
-    b.vertices.push_back(mk(cx + std::cos(t) * r, cy + std::sin(t) * r, rim));
-  }
+  for (int i = 0; i <= segs; ++i) b.vertices.push_back(mk(cx + table.cs[segs][i] * r, cy + table.sn[segs][i] * r, rim));
   for (int i = 0; i < segs; ++i) {
     b.indices.push_back(base);
     b.indices.push_back(base + 1 + i);
@@ -224,9 +287,15 @@ void canvas::text(double x, double y, std::string_view s, const text_style& st) 
   const double total = lines.size() * lh + (lines.size() - 1) * st.line_gap;
   double yy = st.v == valign::top ? y : st.v == valign::middle ? y - total / 2 : y - total;
   yy = std::round(yy);
+  const double cw = face.cell_w * st.scale;
   for (auto line : lines) {
-    const double w = count_chars(line) * face.cell_w * st.scale;
-    double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 : x - w;
+    // Centred and right-aligned lines stand on their visible letters: spaces padding a
+    // label at either end do not push it aside.
+    const size_t first = line.find_first_not_of(' ');
+    const size_t lead = first == std::string_view::npos ? 0 : first;
+    const size_t shown = first == std::string_view::npos ? 0 : count_chars(line.substr(lead, line.find_last_not_of(' ') + 1 - lead));
+    const double w = shown * cw, pad = lead * cw;
+    double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 - pad : x - w - pad;
     xx = std::round(xx);
     if (st.shadow)
       glyph_line(xx + st.shadow_offset, yy + st.shadow_offset, line, st, st.shadow_colour, st.shadow_colour,

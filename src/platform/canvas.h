@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,10 +53,17 @@ class canvas {
 
   // When off (headless), every call returns at once and nothing is gathered.
   bool enabled = true;
+  // The picture's size in logical pixels: whatever lies wholly outside it is never turned
+  // into triangles.
+  static constexpr float view_w = 480, view_h = 800;
 
+  // Empties the batches but keeps their storage for the next frame.
   void clear();
-  const std::vector<draw_batch>& batches() const { return batches_; }
+  std::span<const draw_batch> batches() const { return {batches_.data(), used_}; }
   size_t quad_count() const { return quads_; }
+  // A hash of everything gathered: two frames with the same one show the same picture, so the
+  // second need not be drawn again.
+  uint64_t fingerprint() const;
 
   // Sprite frame at (x, y) (its origin lands there), scaled, turned by angle degrees
   // (counter-clockwise), tinted, with opacity.
@@ -82,14 +90,18 @@ class canvas {
 
  private:
   draw_batch& batch_for(int page);
-  void quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
+  // False when the quad lies wholly outside the picture and was left out.
+  bool quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
             colour c_top, colour c_bottom, double alpha);
+  bool part(const sprite_asset* s, double frame, double left, double top, double w, double h, double x,
+            double y, double xscale, double yscale, double angle, colour tint, double alpha);
   void glyph_line(double x, double y, std::string_view line, const text_style& st, colour top,
                   colour bottom, double alpha);
   std::vector<std::string_view> layout(std::string_view s, const text_style& st) const;
 
   const asset_store& assets_;
-  std::vector<draw_batch> batches_;
+  std::vector<draw_batch> batches_;  // the first used_ are this frame's; the rest wait, emptied
+  size_t used_ = 0;
   size_t quads_ = 0;
 };
 

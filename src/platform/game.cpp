@@ -8,13 +8,23 @@ namespace tamsovar {
 
 namespace {
 constexpr double grid_cell = 64;
+static_assert(canvas::view_w == room_width && canvas::view_h == room_height, "the canvas culls to the room");
 constexpr uint64_t double_tap_frames = 20;
 constexpr double double_tap_distance = 32;
 
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
-    : assets(a), audio(*s.audio), ads(*s.ads), links(*s.links), storage(save_dir), instances(*this), screen(a) {}
+    : assets(a),
+      audio(*s.audio),
+      ads(*s.ads),
+      links(*s.links),
+      clipboard(s.clipboard),
+      storage(save_dir),
+      instances(*this),
+      screen(a) {
+  text_input.clipboard = clipboard;
+}
 
 game::~game() { instances.clear_all(); }
 
@@ -137,7 +147,9 @@ void game::deliver_input(const input_event& e) {
 void game::run_timers() {
   // Creation order, as every phase; the list holds only instances that set a timer.
   auto& timed = instances.timed();
-  std::sort(timed.begin(), timed.end(), [](instance* a, instance* b) { return a->id < b->id; });
+  // Mostly in order already (instances join as they set their first timer): sort only when not.
+  const auto by_id = [](instance* a, instance* b) { return a->id < b->id; };
+  if (!std::is_sorted(timed.begin(), timed.end(), by_id)) std::sort(timed.begin(), timed.end(), by_id);
   timed_now_.assign(timed.begin(), timed.end());
   for (instance* i : timed_now_) {
     auto& t = i->alarm.t_;
@@ -260,7 +272,21 @@ void game::run_draw() {
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
   ads.draw(screen);
+  notices.draw(screen);
   text_input.draw(screen);
+}
+
+void game::take_save_results() {
+  // The writer may finish on its own thread: the frame collects what it has reported.
+  for (const write_result& r : storage.writer().take_results()) {
+    if (!r.ok) {
+      notices.show("Could not save (" + r.error + "): trying again at the next save.");
+      save_failing_ = true;
+    } else if (save_failing_) {
+      notices.show("Saved again.");
+      save_failing_ = false;
+    }
+  }
 }
 
 void game::frame(const std::vector<input_event>& input) {
@@ -293,6 +319,8 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  take_save_results();
+  notices.step();
   run_draw();
   instances.compact();
   audio.advance(1.0 / frames_per_second);

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
+#include "platform/notices.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
@@ -31,6 +32,7 @@ struct platform_services {
   audio_service* audio = nullptr;
   ads_extension* ads = nullptr;
   link_opener* links = nullptr;
+  clipboard_service* clipboard = nullptr;  // none where the platform has no clipboard
 };
 
 // A room is a name and what stands in it when it is entered.
@@ -48,8 +50,10 @@ class game {
   audio_service& audio;
   ads_extension& ads;
   link_opener& links;
+  clipboard_service* clipboard;  // null where the platform has none
   text_dialog text_input;
   ini_store storage;
+  notice_board notices;
   world instances;
   canvas screen;
 
@@ -105,6 +109,7 @@ class game {
   void run_steps();
   void run_touches();
   void run_draw();
+  void take_save_results();
 
   std::map<std::string, room_builder> rooms_;
   std::string room_;
@@ -137,6 +142,7 @@ class game {
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;
   std::vector<uint32_t> column_items_;
+  bool save_failing_ = false;
 };
 
 template <class K>

@@ -1,21 +1,19 @@
 #include "platform/ini_store.h"
 
+#include "platform/number_chars.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace tamsovar {
 
 namespace {
-// A save file is a few kilobytes; anything far larger is not ours and is read only in part.
-constexpr std::streamsize max_file_bytes = 4 << 20;
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -27,32 +25,131 @@ std::string number_form(double v) {
   // the shortest form that reads back as the same double keeps the file readable and is
   // quick to write (a save runs at every stage start)
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  char* end = shortest_chars(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("0");
 }
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xc0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xe0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  }
+}
+
+std::string utf16_to_utf8(std::string_view b, bool big_endian) {
+  std::string out;
+  out.reserve(b.size() / 2);
+  const size_t n = b.size() / 2;  // an odd last byte is no character
+  auto unit = [&](size_t i) -> uint32_t {
+    const auto hi = static_cast<unsigned char>(b[2 * i + (big_endian ? 0 : 1)]);
+    const auto lo = static_cast<unsigned char>(b[2 * i + (big_endian ? 1 : 0)]);
+    return (static_cast<uint32_t>(hi) << 8) | lo;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t u = unit(i);
+    if (u >= 0xd800 && u < 0xdc00 && i + 1 < n && unit(i + 1) >= 0xdc00 && unit(i + 1) < 0xe000) {
+      u = 0x10000 + ((u - 0xd800) << 10) + (unit(i + 1) - 0xdc00);
+      ++i;
+    } else if (u >= 0xd800 && u < 0xe000) {
+      u = 0xfffd;  // half a pair
+    }
+    append_utf8(out, u);
+  }
+  return out;
+}
+
 }  // namespace
 
-void ini_store::open(std::string_view filename) {
-  filename_ = std::string(filename);
+std::string text_as_utf8(std::string_view bytes) {
+  if (bytes.starts_with("\xef\xbb\xbf")) return std::string(bytes.substr(3));
+  if (bytes.starts_with("\xff\xfe")) return utf16_to_utf8(bytes.substr(2), false);
+  if (bytes.starts_with("\xfe\xff")) return utf16_to_utf8(bytes.substr(2), true);
+  return std::string(bytes);
+}
+
+read_status read_file_whole(const std::filesystem::path& path, size_t max_bytes, std::string& out) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? read_status::missing : read_status::unreadable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return read_status::unreadable;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    ::close(fd);
+    return read_status::too_large;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  read_status status = read_status::ok;
+  for (;;) {
+    if (done == out.size()) {
+      // the file may have grown since: read one more byte to be sure it has ended
+      if (out.size() > max_bytes) {
+        status = read_status::too_large;
+        break;
+      }
+      out.resize(out.size() + 4096);
+    }
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      status = read_status::unreadable;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(done);
+  if (status == read_status::ok && done > max_bytes) status = read_status::too_large;
+  if (status != read_status::ok) out.clear();
+  return status;
+}
+
+void ini_store::clear() {
   sections_.clear();
+  section_index_.clear();
+}
+
+read_status ini_store::open(std::string_view filename, const key_filter& keep) {
+  writer_.flush();
+  filename_ = std::string(filename);
+  clear();
   open_ = true;
   dirty_ = false;
-  std::ifstream in(dir_ / filename_, std::ios::binary);
-  if (!in) return;
-  std::string text(static_cast<size_t>(max_file_bytes), '\0');
-  in.read(text.data(), max_file_bytes);
-  text.resize(static_cast<size_t>(in.gcount()));
-  parse(text);
+  std::string bytes;
+  const read_status status = read_file_whole(dir_ / filename_, max_file_bytes, bytes);
+  if (status == read_status::ok) parse(text_as_utf8(bytes), keep);
+  return status;
 }
 
 void ini_store::open_new(std::string_view filename) {
   filename_ = std::string(filename);
-  sections_.clear();
+  clear();
   open_ = true;
   dirty_ = true;  // an empty file written is still a file replaced
 }
 
-void ini_store::parse(std::string_view text) {
+void ini_store::parse(std::string_view raw, const key_filter& keep) {
+  std::string converted;
+  std::string_view text = raw;
+  if (raw.starts_with("\xef\xbb\xbf") || raw.starts_with("\xff\xfe") || raw.starts_with("\xfe\xff")) {
+    converted = text_as_utf8(raw);
+    text = converted;
+  }
   std::string current;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -72,36 +169,40 @@ void ini_store::parse(std::string_view text) {
     std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
     if (key.empty()) continue;
+    if (keep && !keep(current, key)) continue;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     put(current, key, std::string(value));
   }
 }
 
 const ini_store::entry* ini_store::find(std::string_view sec, std::string_view key) const {
-  for (auto& s : sections_)
-    if (s.name == sec)
-      for (auto& e : s.entries)
-        if (e.key == key) return &e;
-  return nullptr;
+  const auto s = section_index_.find(std::string(sec));
+  if (s == section_index_.end()) return nullptr;
+  const section& found = sections_[s->second];
+  const auto e = found.index.find(std::string(key));
+  return e == found.index.end() ? nullptr : &found.entries[e->second];
 }
 
 void ini_store::put(std::string_view sec, std::string_view key, std::string value) {
-  section* target = nullptr;
-  for (auto& s : sections_)
-    if (s.name == sec) target = &s;
-  if (!target) {
-    sections_.push_back({std::string(sec), {}});
-    target = &sections_.back();
-  }
-  for (auto& e : target->entries)
-    if (e.key == key) {
-      e.value = std::move(value);
-      return;
-    }
-  target->entries.push_back({std::string(key), std::move(value)});
+  auto [s, new_section] = section_index_.try_emplace(std::string(sec), sections_.size());
+  if (new_section) sections_.push_back({std::string(sec), {}, {}});
+  section& target = sections_[s->second];
+  auto [e, new_key] = target.index.try_emplace(std::string(key), target.entries.size());
+  if (new_key) target.entries.push_back({std::string(key), std::move(value)});
+  else target.entries[e->second].value = std::move(value);
 }
 
 bool ini_store::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
+
+bool ini_store::has_section(std::string_view section) const {
+  return section_index_.count(std::string(section)) > 0;
+}
+
+size_t ini_store::key_count() const {
+  size_t n = 0;
+  for (auto& s : sections_) n += s.entries.size();
+  return n;
+}
 
 double ini_store::read_real(std::string_view section, std::string_view key, double def) const {
   const entry* e = find(section, key);
@@ -139,7 +240,12 @@ std::string ini_store::text() const {
   for (auto& s : sections_) {
     if (s.entries.empty()) continue;
     out += "[" + s.name + "]\n";
-    for (auto& e : s.entries) out += e.key + "=" + e.value + "\n";
+    for (auto& e : s.entries) {
+      out += e.key;
+      out += '=';
+      out += e.value;
+      out += '\n';
+    }
   }
   return out;
 }
@@ -149,41 +255,7 @@ bool ini_store::close() {
   open_ = false;
   dirty_ = false;
   if (!write) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  return write_file_atomically(dir_ / filename_, text(), sync);
-}
-
-bool write_file_atomically(const std::filesystem::path& path, std::string_view text, bool sync) {
-  const std::string tmp = path.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && sync && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.string().c_str()) != 0) ok = false;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (!sync) return true;
-  // make the rename itself durable
-  const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return writer_.submit(dir_ / filename_, text());
 }
 
 }  // namespace tamsovar

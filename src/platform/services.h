@@ -1,5 +1,5 @@
 // The platform services the game calls besides drawing and sound: the advertising extension,
-// the text-input dialog and the link opener. One implementation per backend.
+// the text-input dialog, the link opener and the clipboard. One implementation per backend.
 #pragma once
 
 #include <string>
@@ -40,7 +40,17 @@ class ads_extension {
 class text_input_service {
  public:
   virtual ~text_input_service() = default;
-  virtual int request(std::string_view prompt, std::string_view default_text) = 0;
+  // max_length bounds the answer in bytes: a bonus code is short, a save code is long.
+  virtual int request(std::string_view prompt, std::string_view default_text, size_t max_length = 64) = 0;
+};
+
+// The system clipboard, where the platform has one: the save code goes there, and the text
+// dialog pastes from it.
+class clipboard_service {
+ public:
+  virtual ~clipboard_service() = default;
+  virtual void set_text(std::string_view text) = 0;
+  virtual std::string text() const = 0;
 };
 
 class link_opener {

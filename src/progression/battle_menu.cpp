@@ -57,8 +57,10 @@ void default_upgrade_button::on_create() {
 
 void default_upgrade_button::draw_left_label(canvas& c) const {
   draw_face(c);
+  // Two lines of the small type fill a 28 px row from rim to rim; the card type's two lines
+  // leave the face's top rim and its lip clear.
   text_style st;
-  st.font = font_id::small;
+  st.font = font_id::tiny;
   st.v = valign::middle;
   st.line_gap = -2;
   st.alpha = image_alpha;

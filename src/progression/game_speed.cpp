@@ -10,7 +10,7 @@ namespace tamsovar {
 
 namespace {
 constexpr double long_press = 30;
-constexpr colour light_grey = 0xc2c7d2, yellow = 0xfff07a;
+constexpr colour yellow = 0xfff07a;
 }  // namespace
 
 double next_game_speed(double speed, double max_speed) { return below(speed, max_speed) ? speed + 0.25 : 1; }
@@ -48,8 +48,10 @@ void btn_gamespeed::on_draw_late(canvas& c) {
   st.font = font_id::small;
   st.h = halign::center;
   st.v = valign::middle;
-  draw_text2(c, x, y - 9, "Speed", light_grey, st);
-  draw_text2(c, x, y + 5, "x" + number_text(store.game_speed), yellow, st);
+  // a dark rim round the thin small type, as on every button face: a grey word with a drop
+  // shadow faded into the face
+  draw_text_rim(c, x, y - 9, "Speed", c_white, st);
+  draw_text_rim(c, x, y + 5, "x" + number_text(store.game_speed), yellow, st);
 }
 
 void btn_gamespeed::describe(field_sink& out) const {

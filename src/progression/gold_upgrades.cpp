@@ -100,7 +100,8 @@ void gold_upgrade::purchase() {
   const hud* h = battle_hud(g);
   const double luck = store.luck + (h ? h->luck_boost : 0);
   if (reached(luck, g.random(100))) {
-    auto* pop = create<show_free_upgrade>(x, y - face_height() / 2);
+    // it rises over its own row: from the row's top it would climb over the tabs' labels
+    auto* pop = create<show_free_upgrade>(x, y + face_height() / 2 - 2);
     pop->depth = depth - 1;
   } else {
     store.gold -= price();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ads/ads.h"
 #include "battlefield/challenges.h"
@@ -57,10 +58,21 @@ void show_levelup::draw_offers() {
   slot_1 = draw();
   slot_2 = draw();
   slot_3 = draw();
-  // Six perks have caps of 99 or more, so three distinct acceptable ones always exist.
-  while (!check_lvl_valid(store, slot_1)) slot_1 = draw();
-  while (near(slot_2, slot_1) || !check_lvl_valid(store, slot_2)) slot_2 = draw();
-  while (near(slot_3, slot_1) || near(slot_3, slot_2) || !check_lvl_valid(store, slot_3)) slot_3 = draw();
+  // The perks still below their caps. With three or more the draws go on until each card
+  // holds a different one; with fewer the offer shows those that remain and leaves the rest
+  // of the cards empty (id 0, "Slot Empty"), since no draw could fill them.
+  std::vector<double> open;
+  for (double id = 1; id <= perk_count; ++id)
+    if (check_lvl_valid(store, id)) open.push_back(id);
+  if (open.size() >= 3) {
+    while (!check_lvl_valid(store, slot_1)) slot_1 = draw();
+    while (near(slot_2, slot_1) || !check_lvl_valid(store, slot_2)) slot_2 = draw();
+    while (near(slot_3, slot_1) || near(slot_3, slot_2) || !check_lvl_valid(store, slot_3)) slot_3 = draw();
+  } else {
+    slot_1 = open.size() > 0 ? open[0] : 0;
+    slot_2 = open.size() > 1 ? open[1] : 0;
+    slot_3 = 0;
+  }
   const double slots[3] = {slot_1, slot_2, slot_3};
   for (int i = 0; i < 3; ++i) create<btn_lvl_upgrade>(levelup_card_x, levelup_card_y[i])->my_id = slots[i];
   if (!g.instances.exists<btn_reroll>() && !truthy(store.auto_perk)) create<btn_reroll>(levelup_card_x, levelup_reroll_y);

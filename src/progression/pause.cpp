@@ -19,6 +19,8 @@ namespace {
 // The menu draws in the late pass after the stage controller, so over its veil.
 constexpr double menu_depth = -10100;
 constexpr colour white = 0xf4f1e6, tile = 0x2a2440, tile_rim = 0x8a72b8;
+// a card tile: a card at full size (84 x 136) and a frame round it
+constexpr double tile_half_w = 54, tile_half_h = 74;
 
 // A button of the settings screen, drawn in the late pass so it stands over the veil.
 template <class B>
@@ -47,7 +49,8 @@ void btn_pause::on_create() {
   depth = -10050;
 }
 
-bool btn_pause::lit() const { return battle_paused(g); }
+// In the scheme's colour like the speed button beside it: a grey face read as switched off.
+bool btn_pause::lit() const { return true; }
 
 void btn_pause::on_tap() {
   g.audio.play("sfx_click");
@@ -117,7 +120,7 @@ void btn_abandon_run::on_double_tap() {
 void card_show_pause::on_create() {
   pause_menu_item::on_create();
   sprite_index = nullptr;
-  set_mask(-54, -46, 54, 46);
+  set_mask(-tile_half_w, -tile_half_h, tile_half_w, tile_half_h);
 }
 
 void card_show_pause::on_step() {
@@ -132,10 +135,10 @@ std::string card_show_pause::label() const {
 }
 
 void card_show_pause::on_draw_late(canvas& c) {
-  c.rect(x - 54, y - 46, x + 54, y + 46, tile_rim);
-  c.rect(x - 52, y - 44, x + 52, y + 44, tile);
+  c.rect(x - tile_half_w, y - tile_half_h, x + tile_half_w, y + tile_half_h, tile_rim);
+  c.rect(x - tile_half_w + 2, y - tile_half_h + 2, x + tile_half_w - 2, y + tile_half_h - 2, tile);
   if (my_id > 1) {
-    draw_card(c, *this, my_id, 0.66);  // the card shrunk into its box
+    draw_card(c, *this, my_id);  // full size: a shrunk card's type cannot be read
     return;
   }
   text_style st;
@@ -154,7 +157,8 @@ void open_pause_menu(game& g) {
   hud* h = battle_hud(g);
   if (!h) return;
   h->game_paused = 1;
-  // Ten pixels higher than the rows' natural steps, so the card tiles end above the menu tabs.
+  // Ten pixels higher than the rows' natural steps; the card tiles, tall enough for a card at
+  // full size, reach over the veiled menu tabs.
   g.create<btn_resume>(240, 86);
   g.create<btn_abandon_run>(240, 138);
   put<btn_sfx>(g, left_x, 196);
@@ -166,7 +170,7 @@ void open_pause_menu(game& g) {
   put<btn_autoperk>(g, left_x, 346);
   put<btn_autoevent>(g, right_x, 346);
   for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 404 + 35 * slot);
-  for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 538)->my_slot = slot;
+  for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 494 + tile_half_h)->my_slot = slot;
 }
 
 void focus_changed(game& g, bool focused) {

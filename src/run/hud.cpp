@@ -65,13 +65,17 @@ void hud::on_create() {
   luck_boost = tmp_crit_boost = tmp_lifesteal_boost = 0;
   endMessage = round_num(g.random(6));
   alarm[0] = 240;  // the next tutorial lesson
+  // The stage-start changes to the record apply once per stage. A game started again in the
+  // middle of a stage finds them already there (a save came after them) and keeps them.
+  const bool prepared = near(store.stage_prepared, store.current_stage);
+  if (!prepared) set_area();
   // A name no area has (a damaged save) becomes the area the stage number belongs to, so
-  // the scenery, the music and the wave agree.
+  // the scenery, the music and the wave agree. After the area step, which leaves such a
+  // name as it is: the stage number already names the new area.
   if (!area_named(store.current_area)) store.current_area = std::string(area_of_stage(store.current_stage));
-  set_area();
   // The banner's name is drawn in large type, left of centre by half its width.
   banner_gap = static_cast<double>(store.current_area.size()) * font_info(font_id::large).cell_w / 2;
-  if (card_equipped(store, card_evilcreed) && store.current_stage > 1) {
+  if (!prepared && card_equipped(store, card_evilcreed) && store.current_stage > 1) {
     store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
     store.gems += store.card_lvl_evilcreed * store.current_stage;
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
@@ -97,13 +101,17 @@ void hud::on_create() {
     g.audio.stop_all();
     g.audio.play(track, true);
   }
-  start_stage_effects();
+  start_stage_effects(prepared);
+  store.stage_prepared = store.current_stage;
 }
 
-void hud::start_stage_effects() {
+void hud::start_stage_effects(bool prepared) {
   const double stage = store.current_stage;
-  if (card_equipped(store, card_inheritance)) store.gold += 5 * store.card_lvl_inheritance + (stage <= 1 ? 25 : 0);
-  if (card_equipped(store, card_heartpiece) && near(stage, 1)) {
+  // Only what changes the record waits for a stage that is not yet prepared; the shaft and
+  // the orb are things on the field, and a new start of the stage needs them again.
+  if (!prepared && card_equipped(store, card_inheritance))
+    store.gold += 5 * store.card_lvl_inheritance + (stage <= 1 ? 25 : 0);
+  if (!prepared && card_equipped(store, card_heartpiece) && near(stage, 1)) {
     store.maxhp += round_num(store.maxhp * store.card_lvl_heartpiece * 5 / 100 + 1);
     store.hp = store.maxhp;
     store.regen += 0.01 * store.card_lvl_heartpiece;
@@ -111,10 +119,10 @@ void hud::start_stage_effects() {
   if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) g.create<mineshaft>(mineshaft_x, battle_ground_y);
   if (card_equipped(store, card_orb)) g.create<weapon_orb>(x, y);  // the controller stands at the Knight
   if (card_equipped(store, card_mastery) && stage > 1) {
-    store.xp += store.card_lvl_mastery + 9;
+    if (!prepared) store.xp += store.card_lvl_mastery + 9;
     check_lvl_up();
   }
-  if (store.perk_lvl_dailygold > 0) store.gold += 50 * store.perk_lvl_dailygold;
+  if (!prepared && store.perk_lvl_dailygold > 0) store.gold += 50 * store.perk_lvl_dailygold;
 }
 
 void hud::set_area() {

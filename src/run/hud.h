@@ -42,7 +42,8 @@ class hud : public instance {
   void check_lvl_up();
 
  private:
-  void start_stage_effects();
+  // The card and perk effects of a stage start; prepared: the record already holds them.
+  void start_stage_effects(bool prepared);
   void dev_keys();
   bool leaving_ = false;  // the next stage has been asked for
 };

@@ -18,7 +18,8 @@ namespace {
 
 constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a,
                  orange = 0xf6a63f, red = 0xc23a33, green = 0x8fcf5a, purple = 0x7b4fa4,
-                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8, leaf = 0x4f9a3f;
+                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8,
+                 leaf = 0x4f9a3f, banner_night = 0x2b2140;
 constexpr double rage_card = 7;
 constexpr double sky_bottom = ground_line;
 
@@ -135,7 +136,8 @@ void area_banner(canvas& c, const hud& h, const store_record& s) {
   const double a = std::min(h.show_stage, 1.0);
   const double cy = 250;
   const bool blood_moon = near(s.bloodmoon, 1);
-  c.rect(60, cy - 32, room_width - 60, cy + (blood_moon ? 84 : 38), c_black, 0.35 * a);
+  // a solid night panel: through a see-through one the clouds ran behind the words
+  c.rect(60, cy - 32, room_width - 60, cy + (blood_moon ? 84 : 38), banner_night, 0.92 * a);
   c.rect(60, cy - 36, room_width - 60, cy - 32, yellow, a);
   c.rect(60, cy + 38, room_width - 60, cy + 42, yellow, a);
   text_style name = style(font_id::large, halign::center, valign::middle);
@@ -146,7 +148,7 @@ void area_banner(canvas& c, const hud& h, const store_record& s) {
   draw_text2(c, room_width / 2, cy + 20, "Stage " + calc_number(s.current_stage), white, sub);
   if (blood_moon) {
     // The moon behind is red as well: a darker band keeps the words readable.
-    c.rect(60, cy + 42, room_width - 60, cy + 84, c_black, 0.45 * a);
+    c.rect(60, cy + 42, room_width - 60, cy + 84, c_black, 0.5 * a);
     draw_text2(c, room_width / 2, cy + 62, "Blood Moon", red, name);
   }
 }

@@ -75,8 +75,11 @@ void story_controller::on_draw(canvas& c) {
   const double page_alpha = std::clamp(show_frame + 1, 0.0, 1.0);
   if (auto* scene = g.assets.sprite("spr_story_scene"); scene && story_frame < story_pages) {
     c.sprite(scene, story_frame, scene_x, scene_y, 1, 1, 0, c_white, page_alpha);
-    c.frame_rect(scene_x - 4, scene_y - 4, scene_x + scene->width() + 4, scene_y + scene->height() + 4, 4,
-                 0x16122a, page_alpha);
+    // A light rim round the picture and a dark line outside it: a frame in the backdrop's own
+    // dark read as the picture's ground running on past its edges.
+    const double l = scene_x, t = scene_y, r = scene_x + scene->width(), b = scene_y + scene->height();
+    c.frame_rect(l - 4, t - 4, r + 4, b + 4, 2, 0x16122a, page_alpha);
+    c.frame_rect(l - 2, t - 2, r + 2, b + 2, 2, 0x8a72b8, page_alpha);
   }
   if (show_fade > 0) return;
   const double a = std::clamp(show_frame, 0.0, 1.0);
@@ -92,6 +95,15 @@ void story_controller::on_draw(canvas& c) {
   st.alpha = a;
   st.line_gap = 6;
   c.text((l + r) / 2, (t + b) / 2, text_frame, st);
+  // what to do next, once the page has come in
+  text_style hint;
+  hint.font = font_id::small;
+  hint.h = halign::center;
+  hint.shadow = true;
+  hint.shadow_offset = 1;
+  hint.top = hint.bottom = 0xc2c7d2;
+  hint.alpha = a;
+  c.text((l + r) / 2, b + 14, "Tap to continue", hint);
 }
 
 void story_controller::on_draw_late(canvas& c) {

@@ -4,6 +4,7 @@
 
 #include "ads/ads.h"
 #include "home/gem_balance.h"
+#include "home/home_buttons.h"
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -22,7 +23,8 @@ void title::on_create() {
   alarm[1] = 3;
   set_sprite("spr_title_logo");
   image_alpha = 0;
-  depth = 10;  // behind the maker's logo: this one also draws the backdrop
+  depth = 10;
+  save_line = save_notice_preview(g);  // behind the maker's logo: this one also draws the backdrop
 }
 
 void title::on_timer(int n) {
@@ -31,7 +33,9 @@ void title::on_timer(int n) {
     apply_sound_settings(g.audio, store);  // still the defaults here
   } else if (n == 0) {
     if (!truthy(store.story_scene)) g.room_goto("rm_story_intro");
-    else if (store.current_stage >= 2) g.room_goto("rm_maingame");
+    // A run whose Knight has no health left has ended (its payout is already in the record):
+    // it is never resumed, or every start would end it and pay it again.
+    else if (store.current_stage >= 2 && store.hp > 0) g.room_goto("rm_maingame");
     else g.room_goto("rm_menu_home");
   }
 }
@@ -69,6 +73,15 @@ void title::on_draw(canvas& c) {
   hint.shadow = true;
   hint.alpha = image_alpha;
   c.text(240, 340, "Tap to begin", hint);
+  if (!save_line.empty()) {
+    text_style note = hint;
+    note.font = font_id::small;
+    note.top = 0xffe27a;
+    note.bottom = 0xf0b43c;
+    note.wrap = 440;
+    c.rect(0, 366, room_width, 392, 0x16122a, 0.55 * image_alpha);  // legible over the bright sky
+    c.text(240, 372, save_line, note);
+  }
 }
 
 void title::on_draw_late(canvas& c) {
@@ -78,6 +91,7 @@ void title::on_draw_late(canvas& c) {
 void title::describe(field_sink& out) const {
   out.number("fade", fade);
   out.number("grow", grow);
+  out.text("save_line", save_line);
 }
 
 void orvelle_logo::on_create() {
@@ -112,6 +126,7 @@ void title_menu::on_draw(canvas& c) {
   st.shadow_offset = 1;
   c.text(x, y + 34, store.version, st);
   draw_gem_balance(c, g, 468, 26);
+  if (const auto* start = g.instances.first<btn_start_run>()) draw_best_stage(c, *start);
 }
 
 void title_menu::on_draw_late(canvas& c) {

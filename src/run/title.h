@@ -3,6 +3,8 @@
 // title banner that heads the home screen.
 #pragma once
 
+#include <string>
+
 #include "platform/instance.h"
 
 namespace tamsovar {
@@ -13,6 +15,7 @@ class title : public instance {
   double fade = 0;   // black cover after the first touch; 0 until then
   double grow = -1;  // direction of the slow pulse: -1 shrinking, 1 growing
   double scale = 1;
+  std::string save_line;  // what the tap will find if the save is not as usual; "" if it is
 
   void on_create() override;
   void on_step() override;

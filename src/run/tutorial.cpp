@@ -49,9 +49,15 @@ void show_tutorial::on_step() {
 
 void show_tutorial::on_draw_late(canvas& c) {
   // A pause veils the battle, and the lesson with it.
-  if (hud* h = g.instances.first<hud>(); h && (truthy(h->game_paused) || truthy(h->game_over))) return;
-  const double a = std::clamp(image_alpha, 0.0, 1.0);
-  const double x1 = 24, y1 = 142, x2 = room_width - 24, y2 = 202;
+  hud* h = g.instances.first<hud>();
+  if (h && (truthy(h->game_paused) || truthy(h->game_over))) return;
+  // The stage's fade to black takes the lesson with it: a lesson alone on a black screen
+  // reads as something gone wrong.
+  const double fade = h ? std::clamp(h->show_fade, 0.0, 1.0) : 0;
+  const double a = std::clamp(image_alpha, 0.0, 1.0) * (1 - fade);
+  if (a <= 0) return;
+  // Below the area banner and the advertised chest at the top right, above the fighters.
+  const double x1 = 24, y1 = 340, x2 = room_width - 24, y2 = 400;
   c.rect(x1, y1, x2, y2, 0x2f6db0, a * 0.9);
   c.frame_rect(x1, y1, x2, y2, 2, 0xb0e4f7, a);
   text_style st;

@@ -1,8 +1,13 @@
 // The save file: the whole record, persistent progress and the run in progress, in one
 // INI file, so a run survives a restart.
+//
+// A file that cannot be read is never written over: it is moved aside (savegame.ini.corrupt)
+// and the last file that loaded, kept as savegame.ini.bak, is read instead. The player is
+// told in one line.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "state/store.h"
@@ -10,8 +15,11 @@
 namespace tamsovar {
 
 class game;
+class ini_store;
 
 inline constexpr std::string_view save_file_name = "savegame.ini";
+inline constexpr std::string_view backup_file_name = "savegame.ini.bak";
+inline constexpr std::string_view aside_file_name = "savegame.ini.corrupt";
 inline constexpr std::string_view save_section = "save1";
 
 // One key of the file, in the order the file holds them.
@@ -22,12 +30,34 @@ struct save_key {
 };
 std::span<const save_key> save_keys();
 
+// The record as the file's text: what a save writes and what an export code carries.
+std::string save_text(const store_record& s);
+
 // Writes every key from the record and commits the file. If it cannot be written the old
-// file stays as it was and the game goes on with the record in memory; the result says
-// which happened, for those who care (nothing in play does).
+// file stays as it was and the game goes on with the record in memory; the player sees a
+// notice, and the next save tries again. With the writer thread on, the frame only builds
+// the text and the result is true; the outcome reaches the notice a frame or so later.
 bool save_game(game& g);
-// Sets every field from its key. A key that is absent, or whose value is not a finite
-// number, leaves the field as it is.
-void load_game(game& g);
+
+// Where load_game found the record.
+enum class save_source { none, file, backup };
+struct save_report {
+  save_source source = save_source::none;
+  std::string aside;   // the name a damaged file was moved to, "" if none was
+  std::string notice;  // one line for the player, "" when all went as usual
+};
+// Sets every field from its key, then brings every number within its limits. A key that is
+// absent, or whose value is not a finite number, leaves the field as it is.
+save_report load_game(game& g);
+// What load_game will find, in the line the title shows; changes nothing.
+std::string save_notice_preview(game& g);
+
+// Sets the record from save text read into a store (a file's or an import's). Keys come
+// from the save section, or from the top of a file that has no section line. False, with
+// nothing changed, when the text holds none of the record's keys. Every number then keeps
+// its field's limits (apply_field_limits), whichever way the text came.
+bool load_record(game& g, const ini_store& ini);
+// Parses save text the way the file is read: only the record's keys are kept.
+void parse_save_text(ini_store& ini, std::string_view text);
 
 }  // namespace tamsovar

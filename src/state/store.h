@@ -1,6 +1,9 @@
 // The state record: every counter, level, setting and flag of the game, by name.
-// Generated once from the save-key table; the save file, the dump and the resets all walk
-// store_fields() so a field added here is saved, dumped and reset without further wiring.
+// The save file, the dump, the resets and the load-time limits all walk store_fields(), the
+// one field table in store_fields.cpp. A new field takes two edits: its member here, with its
+// default as the initialiser, and its row there (name, member, lifetime and limits, in the
+// place the save file should hold it). Nothing else needs wiring; the tests check that every
+// member has its row.
 #pragma once
 
 #include <span>
@@ -240,6 +243,10 @@ struct store_record {
   std::string second_last_stage = "";
   double bloodmoon = 0;
   double code_marrow = 0;
+  // The stage whose start-of-stage changes (the area step, the card and perk effects) the
+  // record already holds, so a game started again in the middle of that stage does not apply
+  // them a second time. A file from before this key loads 0: the stage start applies them.
+  double stage_prepared = 0;
 
   // Volatile: reset by reset_progress, never saved, so every start begins from the default.
   double game_speed = 1;
@@ -260,15 +267,33 @@ struct store_record {
 
 enum class field_life { progress, run, volatile_, start };
 
+// What a loaded number may be. A value outside is either clamped into the range (amounts,
+// levels, prices, stats) or replaced by the field's default (choices such as a colour scheme
+// or a card id, where a neighbouring value would mean something else).
+struct field_limits {
+  double min = -1e300, max = 1e300;
+  bool whole = false;            // whole numbers only: a fraction is cut towards the minimum
+  bool not_below_default = false;  // prices and permanent bases never fall below their start
+  bool default_outside = false;  // outside the range (or a fraction): back to the default
+};
+
 struct store_field {
   std::string_view name;
   double store_record::*number = nullptr;      // set for numeric fields
   std::string store_record::*text = nullptr;   // set for the text fields
   field_life life = field_life::progress;
+  field_limits limits{};                       // numeric fields only
 };
 
 // Every field of the record, in save-file order, then the volatile and start fields.
 std::span<const store_field> store_fields();
 const store_field* find_store_field(std::string_view name);
+
+// Brings one number within its field's limits (a value that is not finite becomes the
+// default).
+double limit_field_value(const store_field& f, double v);
+// Brings every number of the record within its field's limits. Every load of a save goes
+// through this, whatever the file's form. Returns how many fields it changed.
+int apply_field_limits(store_record& s);
 
 }  // namespace tamsovar

@@ -35,3 +35,30 @@ TEST(confetti, none_survives_without_a_stage_controller) {
 
 }  // namespace
 }  // namespace tamsovar
+
+namespace tamsovar {
+namespace {
+
+// Two heals at one spot in one frame ("4.50" and "30") must not print over each other as
+// "4300"; one elsewhere, or one that came later, keeps its own place.
+TEST(floating_numbers, those_that_appear_together_at_one_spot_stack_up) {
+  testing::bare_battle b;
+  auto heal = [&](double x, double amount) {
+    auto* h = b.tg->create<show_heal_player>(x, 400);
+    h->myNumber = amount;
+    return h;
+  };
+  auto* first = heal(200, 4.5);
+  auto* second = heal(204, 30);
+  auto* apart = heal(320, 7);
+  b.tg.run(1);
+  EXPECT_GE(std::abs(first->y - second->y), 16);
+  EXPECT_NEAR(first->y, 400, 1);
+  EXPECT_NEAR(apart->y, 400, 1);
+  auto* later = heal(200, 2);
+  b.tg.run(1);
+  EXPECT_NEAR(later->y, 400, 1);
+}
+
+}  // namespace
+}  // namespace tamsovar

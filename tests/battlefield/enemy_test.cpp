@@ -256,6 +256,7 @@ TEST(enemy, health_bars_of_the_rank_and_file_follow_the_setting_and_bosses_alway
     b.store().show_healthbars = setting;
     b.g().screen.enabled = true;
     auto* e = b.make(kind);
+    e->x = 240;  // on the screen: what lies off it is never drawn
     b.g().screen.clear();
     e->enemy_draw(b.g().screen);
     return b.g().screen.quad_count();

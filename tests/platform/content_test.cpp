@@ -94,6 +94,17 @@ TEST(content, faults_name_the_line) {
       {"sprite a\nsize 2 2\nframe\nsprite a\nsize 2 2\nframe\n", 4, "defined twice"},
       {"sprite a\nsize 2 2\nframe\ncopy 3\n", 4, "does not exist"},
       {"sprite a\nsize 2 2\nframe\nAAA\n", 4, "wider"},
+      // numbers past any sprite's reach: no conversion overflows, no shape runs for ever
+      {"sprite a\nsize 2 2\nframe\nline 0 0 3e9 0 A\n", 4, "'3e9' is out of range"},
+      {"sprite a\nsize 2 2\nframe\ntri 0 0 1e6 0 0 1e6 A\n", 4, "'1e6' is out of range"},
+      {"sprite a\nsize 2 2\norigin -5000 0\n", 3, "out of range"},
+      {"sprite a\nsize 2 2\nbbox 0 0 3e9 2\n", 3, "out of range"},
+      {"sprite a\nsize 2 2\nframe\nrows 0 -1e10\n", 4, "out of range"},
+      {"sprite a\nsize 2 2\nframe\ncopy 1e300\n", 4, "out of range"},
+      {"sprite a\nsize 2 2\nframe\npixel 2147483648 0 A\n", 4, "out of range"},
+      // a misspelt command is unknown, wherever it stands
+      {"sprite a\nsize 2 2\nsped 0.12\nframe\n", 3, "unknown command 'sped'"},
+      {"sprite a\nsize 2 2\nframe\ntriangle 0 0 1 0 0 1 A\n", 4, "unknown command 'triangle'"},
   };
   for (auto& c : cases) {
     auto s = with_palette();
@@ -104,6 +115,24 @@ TEST(content, faults_name_the_line) {
     EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].message;
     EXPECT_EQ(errors[0].file, "f.spr");
   }
+}
+
+TEST(content, shapes_far_larger_than_the_frame_fill_only_the_frame) {
+  auto s = with_palette();
+  std::vector<asset_error> errors;
+  parse_sprite_text(s,
+                    "sprite big\nsize 3 2\nframe\ntri -4096 -4096 4096 -4096 0 4096 A\nframe\n"
+                    "disc 1 1 4000 N\nframe\nrect -4000 -4000 4096 4096 A\nframe\nvgrad -4000 -1 4096 4 A N\n"
+                    "frame\nellipse 0 0 4000 4000 N\nframe\nline -4096 1 4096 1 A\n",
+                    "big.spr", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].message;
+  const auto* spr = s.find("big");
+  ASSERT_NE(spr, nullptr);
+  ASSERT_EQ(spr->frame_count(), 6);
+  for (int f = 0; f < 5; ++f)
+    for (pixel px : spr->frames[f]) EXPECT_NE(px, 0u) << "frame " << f;
+  EXPECT_EQ(spr->frames[5][3], 0xff16122au);  // the line's row, and nothing above it
+  EXPECT_EQ(spr->frames[5][0], 0u);
 }
 
 TEST(content, atlas_holds_every_frame_apart) {

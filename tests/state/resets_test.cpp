@@ -56,7 +56,9 @@ TEST(store_fields, list_every_member_of_the_record_once) {
                                                    "titan_readytime", "djinn_readytime", "bahamut_readytime"}));
   EXPECT_EQ(start, (std::set<std::string_view>{"devMode", "hold_dev", "version"}));
   // No member the list forgets: the record is exactly the listed fields, back to back.
-  EXPECT_EQ(sizeof(store_record), numbers * sizeof(double) + texts * sizeof(std::string));
+  EXPECT_EQ(sizeof(store_record), numbers * sizeof(double) + texts * sizeof(std::string))
+      << "a member of store_record (src/state/store.h) has no row in store_fields(): add its row to "
+         "src/state/store_fields.cpp (name, member, lifetime, limits)";
 }
 
 TEST(resets, reset_progress_sets_persistent_and_volatile_fields_and_nothing_else) {

@@ -70,7 +70,7 @@ const char* const file_keys =
     "perk_lvl_ironwalls perk_lvl_sharpshooter perk_lvl_miner perk_lvl_evader perk_lvl_snakeeyes "
     "perk_lvl_wisdom perk_lvl_sacrifice perk_lvl_sideweapon perk_lvl_dailygold perk_lvl_plunderer "
     "perk_lvl_frostblade perk_lvl_pinata boss_ready current_tab shiva_ready phoenix_ready ifrit_ready "
-    "titan_ready djinn_ready bahamut_ready last_stage second_last_stage bloodmoon saltmarsh code_marrow ";
+    "titan_ready djinn_ready bahamut_ready last_stage second_last_stage bloodmoon saltmarsh code_marrow stage_prepared ";
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);
@@ -86,9 +86,16 @@ TEST(save_file, every_saved_field_comes_back_after_a_restart) {
     store_record& s = before->store;
     double i = 1;
     for (const auto& f : store_fields()) {
-      // fractions that need all seventeen digits to come back the same
-      if (f.number) s.*f.number = (i++) * (0.1 + 0.2) - 40;
-      else s.*f.text = "  text with  spaces " + std::string(f.name);
+      // fractions that need all seventeen digits to come back the same, where the field
+      // takes fractions, and a different whole number in range for every other one
+      if (f.number) {
+        const field_limits& l = f.limits;
+        const double span = std::min(l.max - l.min + 1, 1e6);
+        s.*f.number = limit_field_value(f, l.whole ? l.min + std::fmod(i, span) : i * (0.1 + 0.2) + 7);
+        ++i;
+      } else {
+        s.*f.text = "  text with  spaces " + std::string(f.name);
+      }
     }
     s.lvl_perm_attack_speed = 7;
     s.active_lampoil = 1234.75;
@@ -96,7 +103,7 @@ TEST(save_file, every_saved_field_comes_back_after_a_restart) {
     s.bloodmoon = bloodmoon;
     s.code_marrow = 1;
     s.current_area = "Mystic Meadows";
-    s.gold = 1e300;
+    s.gold = 1e15;
     s.gems = -0.0;
     ASSERT_TRUE(save_game(*before));
 
@@ -159,7 +166,7 @@ TEST(save_file, damaged_files_load_without_harm) {
   for (int b = 0; b < 512; ++b) junk += static_cast<char>((b * 37) & 0xff);
   const row rows[] = {
       {"no file", "", 17},
-      {"no section", "gold=5\n", 17},
+      {"no section line", "gold=5\n", 5},
       {"another section", "[save2]\ngold=5\n", 17},
       {"unknown keys", "[save1]\nnot_a_field=3\n=4\ngold=5\n", 5},
       {"duplicate keys: the last wins", "[save1]\ngold=5\ngold=6\n", 6},

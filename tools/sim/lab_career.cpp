@@ -408,7 +408,7 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   auto g = std::make_unique<game>(assets, services, o.save_dir);
   g->start_seed = o.seed;
   g->screen.enabled = false;
-  g->storage.sync = false;  // a throwaway career need not survive a power cut
+  g->storage.writer().sync = false;  // a throwaway career need not survive a power cut
   install_game(*g);
   g->start(first_room);
   bot b(*g, p);

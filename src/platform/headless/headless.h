@@ -68,12 +68,25 @@ class recording_links : public link_opener {
   std::vector<std::string> opened;
 };
 
+// A clipboard that keeps what was put on it, for pastes and for tests to read.
+class recording_clipboard : public clipboard_service {
+ public:
+  void set_text(std::string_view text) override {
+    contents = std::string(text);
+    copies.push_back(contents);
+  }
+  std::string text() const override { return contents; }
+  std::string contents;
+  std::vector<std::string> copies;
+};
+
 // A ready set of headless services.
 struct headless_platform {
   headless_audio audio;
   headless_ads ads;
   recording_links links;
-  platform_services services() { return {&audio, &ads, &links}; }
+  recording_clipboard clipboard;
+  platform_services services() { return {&audio, &ads, &links, &clipboard}; }
 };
 
 }  // namespace tamsovar

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef TAMSOVAR_NO_PNG
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -26,6 +28,18 @@ class sdl_links : public link_opener {
     const std::string u(url);
     // only web links leave the game
     if (u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0) SDL_OpenURL(u.c_str());
+  }
+};
+
+// SDL's clipboard: the save code goes there, the text dialog pastes from it.
+class sdl_clipboard : public clipboard_service {
+ public:
+  void set_text(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+  std::string text() const override {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
   }
 };
 
@@ -92,7 +106,10 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
+  bool drawn = false;        // the logical screen holds a picture ...
+  uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
   sdl_links links;
+  sdl_clipboard clipboard;
   int draw_calls = 0;
   bool visible = true;
   bool away = false;  // the player's attention is elsewhere, as last reported to the game
@@ -133,6 +150,7 @@ struct sdl_platform::impl {
       target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!target) return false;
       target_w = w, target_h = h;
+      drawn = false;  // a new screen holds no picture yet
     }
     SDL_SetTextureScaleMode(target, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return true;
@@ -265,6 +283,8 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
           default: break;
         }
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -302,6 +322,16 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
           if (e.type == SDL_KEYDOWN) p_->toggle_fullscreen();
           break;
         }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+          // a paste arrives as typed text, so a recorded session replays it as it was
+          ev.kind = input_event::type::text_typed;
+          ev.text = p_->clipboard.text();
+          for (char& ch : ev.text)
+            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+          if (!ev.text.empty()) out.push_back(ev);
+          break;
+        }
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) break;
         ev.kind = e.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
         ev.key = key_name(e.key.keysym.sym);
         out.push_back(ev);
@@ -324,6 +354,10 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
   return open;
 }
 
+bool sdl_platform::picture_changed(const canvas& c) const {
+  return !p_->drawn || c.fingerprint() != p_->fingerprint;
+}
+
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
   int ww = 0, wh = 0;
@@ -331,6 +365,14 @@ void sdl_platform::present(const canvas& c) {
   const screen_fit fit = fit_screen(ww, wh);
   if (!p_->ensure_target(fit.render_scale, fit.smooth)) return;
   p_->fit = fit;
+  // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
+  const uint64_t print = c.fingerprint();
+  if (p_->drawn && print == p_->fingerprint) {
+    show_target();
+    return;
+  }
+  p_->drawn = true;
+  p_->fingerprint = print;
   SDL_SetRenderTarget(r, p_->target);
   // drawn straight at the exact scale, so every art pixel covers whole screen pixels
   SDL_RenderSetScale(r, static_cast<float>(fit.render_scale), static_cast<float>(fit.render_scale));
@@ -347,16 +389,26 @@ void sdl_platform::present(const canvas& c) {
     ++p_->draw_calls;
   }
   SDL_RenderSetScale(r, 1, 1);
+  show_target();
+}
+
+void sdl_platform::show_target() {
+  auto* r = p_->renderer;
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawColor(r, 10, 8, 16, 255);
   SDL_RenderClear(r);
   // one to one at an exact scale; filtered down from the next one up otherwise
-  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+  const SDL_Rect dst{p_->fit.x, p_->fit.y, p_->fit.w, p_->fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
 }
 
 bool sdl_platform::save_png(const std::string& path, std::string& error) {
+#ifdef TAMSOVAR_NO_PNG
+  (void)path;
+  error = "this build writes no PNG shots";
+  return false;
+#else
   auto* r = p_->renderer;
   SDL_SetRenderTarget(r, p_->target);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p_->target_w, p_->target_h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -366,9 +418,12 @@ bool sdl_platform::save_png(const std::string& path, std::string& error) {
   if (s) SDL_FreeSurface(s);
   SDL_SetRenderTarget(r, nullptr);
   return ok;
+#endif
 }
 
 int sdl_platform::last_draw_calls() const { return p_->draw_calls; }
 link_opener& sdl_platform::links() { return p_->links; }
+
+clipboard_service& sdl_platform::clipboard() { return p_->clipboard; }
 
 }  // namespace tamsovar

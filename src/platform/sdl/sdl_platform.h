@@ -1,7 +1,7 @@
 // The desktop backend: a resizable window (or SDL's offscreen driver for shots) that fits the
 // screen and remembers its size and full-screen state, the renderer that draws the canvas's
 // batches into it with even pixels (see platform/screen_fit.h), mouse, touch and keyboard
-// input (F11 and Alt+Enter switch full screen), the link opener, and PNG shots.
+// input (F11 and Alt+Enter switch full screen), the link opener, the clipboard, and PNG shots.
 #pragma once
 
 #include <filesystem>
@@ -30,15 +30,20 @@ class sdl_platform {
   bool open(asset_store& assets, const options& opt, std::string& error);
   // Gathers input since the last call, in logical coordinates. False once the window closed.
   bool poll(std::vector<input_event>& out);
-  // Draws a frame's batches and shows it.
+  // Draws a frame's batches and shows it; a canvas that gathered the very same picture as the
+  // last one drawn is shown again without being drawn.
   void present(const canvas& c);
+  // Whether present(c) would draw anything anew (what a loop can ask before it does).
+  bool picture_changed(const canvas& c) const;
   // Writes the last presented frame as PNG, as drawn before it was fitted to the window
   // (480 x 800 offscreen).
   bool save_png(const std::string& path, std::string& error);
   int last_draw_calls() const;
   link_opener& links();
+  clipboard_service& clipboard();
 
  private:
+  void show_target();  // the logical screen, letterboxed into the window, shown
   struct impl;
   std::unique_ptr<impl> p_;
 };

@@ -1,5 +1,7 @@
 #include "platform/synth/score_parser.h"
 
+#include "platform/number_chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,8 +21,8 @@ std::string cat(const parts_t&... parts) {
 
 std::string number_text(double v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  char* end = shortest_chars(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("?");
 }
 
 std::vector<std::string_view> split_words(std::string_view line) {
@@ -42,8 +44,8 @@ bool to_number(std::string_view w, double& out) {
   if (w.empty()) return false;
   const char* first = w.data();
   if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, w.data() + w.size(), out);
-  return ec == std::errc() && ptr == w.data() + w.size() && std::isfinite(out);
+  const char* ptr = double_from_chars(first, w.data() + w.size(), out);
+  return ptr == w.data() + w.size() && std::isfinite(out);
 }
 
 bool valid_name(std::string_view n) {

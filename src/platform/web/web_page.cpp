@@ -1,0 +1,141 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/dump.h"
+#include "state/store.h"
+
+namespace tamsovar {
+namespace {
+
+struct page_state {
+  game* g = nullptr;
+  std::vector<input_event> visibility;  // the page hidden or shown since the last tick
+  bool dialog_shown = false;  // the page's text input stands over the canvas
+  bool drawn = false;
+  std::vector<input_event> replies;
+  std::string dump;
+  uint64_t save_mark = 0;
+  int scan_in = 0;
+  std::vector<double> step_ms;  // the game's own time per step, for the benchmark page
+};
+page_state page;
+
+// Changes whenever a file of the save folder is written: the atomic write renames a new
+// file over the old one, so its inode changes even when size and time do not.
+uint64_t save_folder_mark(const std::filesystem::path& dir) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    struct stat st {};
+    if (stat(e.path().c_str(), &st) != 0) continue;
+    mix(static_cast<uint64_t>(st.st_ino));
+    mix(static_cast<uint64_t>(st.st_size));
+    mix(static_cast<uint64_t>(st.st_mtime));
+    for (char c : e.path().filename().string()) mix(static_cast<unsigned char>(c));
+  }
+  return h;
+}
+
+}  // namespace
+
+void web_page_attach(game& g) {
+  page.g = &g;
+  page.save_mark = save_folder_mark(g.storage.dir());
+}
+
+void web_page_poll(game& g, std::vector<input_event>& out) {
+  // Hidden, the game is left as a lost window is: a running battle pauses under its menu.
+  out.insert(out.end(), page.visibility.begin(), page.visibility.end());
+  page.visibility.clear();
+  out.insert(out.end(), page.replies.begin(), page.replies.end());
+  page.replies.clear();
+  // The game's text dialog is answered in the page's own input, where a phone's keyboard
+  // comes up; the game's dialog stays drawn beneath it.
+  const bool asking = g.text_input.active();
+  if (asking && !page.dialog_shown && !g.text_input.prompts.empty()) {
+    const std::string& prompt = g.text_input.prompts.back();
+    const std::string& text = g.text_input.typed();
+    EM_ASM({ Module.tamsovarAsk(UTF8ToString($0), UTF8ToString($1)); }, prompt.c_str(), text.c_str());
+  } else if (!asking && page.dialog_shown) {
+    EM_ASM({ Module.tamsovarAskDone(); });
+  }
+  page.dialog_shown = asking;
+}
+
+void web_page_after_tick(game& g, int steps, double game_seconds) {
+  if (steps <= 0) return;
+  if (!page.drawn) {
+    page.drawn = true;
+    EM_ASM({ Module.tamsovarFirstFrame(); });
+  }
+  if (page.step_ms.size() < 100000) page.step_ms.push_back(game_seconds * 1000 / steps);
+  // a few looks a second at the save folder; the page syncs it to storage after a quiet moment
+  if (--page.scan_in <= 0) {
+    page.scan_in = 15;
+    const uint64_t mark = save_folder_mark(g.storage.dir());
+    if (mark != page.save_mark) {
+      page.save_mark = mark;
+      EM_ASM({ Module.tamsovarSaved(); });
+    }
+  }
+}
+
+}  // namespace tamsovar
+
+using tamsovar::page;
+
+extern "C" {
+
+// The state as --dump writes it.
+EMSCRIPTEN_KEEPALIVE const char* tamsovar_dump() {
+  if (!page.g) return "null";
+  std::ostringstream out;
+  tamsovar::write_dump(*page.g, out);
+  page.dump = out.str();
+  return page.dump.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tamsovar_page_visible(int visible) {
+  tamsovar::input_event e;
+  e.kind = visible ? tamsovar::input_event::type::focus_gained : tamsovar::input_event::type::focus_lost;
+  page.visibility.push_back(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void tamsovar_text_reply(int ok, const char* text) {
+  tamsovar::input_event e;
+  e.kind = tamsovar::input_event::type::text_reply;
+  e.ok = ok != 0;
+  e.text = ok && text ? text : "";
+  page.replies.push_back(e);
+}
+
+// For the benchmark page: the game's time per step since the last call, oldest first.
+EMSCRIPTEN_KEEPALIVE int tamsovar_step_times(double* out, int max) {
+  const int n = static_cast<int>(std::min<size_t>(page.step_ms.size(), static_cast<size_t>(max)));
+  for (int i = 0; i < n; ++i) out[i] = page.step_ms[static_cast<size_t>(i)];
+  page.step_ms.clear();
+  return n;
+}
+
+// For the benchmark page: a battle in a late area under many lure charges, whose first wave
+// brings about four thousand enemies; the Knight outlasts the measurement.
+EMSCRIPTEN_KEEPALIVE void tamsovar_bench_wave(const char* area, double stage, double lures, double level) {
+  if (!page.g) return;
+  auto& s = page.g->store;
+  s.current_area = area;
+  s.current_stage = stage;
+  s.enemy_base_level = level;
+  s.active_lures = lures;
+  s.hp = s.maxhp = 1e12;
+  page.g->room_goto("rm_maingame");
+}
+
+}  // extern "C"

@@ -1,0 +1,20 @@
+// The page around the browser build. The page calls in (the state as JSON, the page hidden
+// or shown, the text dialog's reply); the game calls out (a save written, the first frame
+// drawn, the text dialog asked). Everything browser-only lives here and in web/.
+#pragma once
+
+#include <vector>
+
+#include "platform/game.h"
+#include "platform/input.h"
+
+namespace tamsovar {
+
+// The game the page's hooks act on, from now on.
+void web_page_attach(game& g);
+// Before a tick's steps: what the page asked for since the last tick, as input or as a pause.
+void web_page_poll(game& g, std::vector<input_event>& out);
+// After a tick: `steps` steps took `game_seconds` of simulation and draw-list building.
+void web_page_after_tick(game& g, int steps, double game_seconds);
+
+}  // namespace tamsovar

@@ -1,0 +1,208 @@
+// A save the player can trust: every form a file may arrive in is read, a file that cannot
+// be read is kept aside and never written over, the last good file stands in for a lost
+// one, and a save that cannot be written says so and tries again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "state/save_file.h"
+#include "test_support.h"
+
+namespace tamsovar {
+namespace {
+
+using testing::slurp;
+using testing::test_game;
+
+void spit(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+std::string utf16(const std::string& ascii, bool big_endian) {
+  std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
+  for (char c : ascii) {
+    if (big_endian) out += '\0';
+    out += c;
+    if (!big_endian) out += '\0';
+  }
+  return out;
+}
+
+const std::string rich_save = "[save1]\r\ngems=1000000\r\ncurrent_area=\"Dead Forest\"\r\nstory_scene=1\r\n";
+
+TEST(save_trust, every_form_of_the_file_is_read) {
+  struct row {
+    const char* name;
+    std::string bytes;
+  };
+  const row rows[] = {
+      {"plain", rich_save},
+      {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + rich_save},
+      {"UTF-16, little-endian", utf16(rich_save, false)},
+      {"UTF-16, big-endian", utf16(rich_save, true)},
+      {"no section line", rich_save.substr(9)},
+      {"no section line, with a byte-order mark", "\xef\xbb\xbf" + rich_save.substr(9)},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    test_game tg;
+    spit(tg.dir.path / "savegame.ini", r.bytes);
+    const save_report rep = load_game(*tg);
+    EXPECT_EQ(rep.source, save_source::file);
+    EXPECT_EQ(tg->store.gems, 1000000);
+    EXPECT_EQ(tg->store.current_area, "Dead Forest");
+    EXPECT_EQ(tg->store.story_scene, 1);
+    ASSERT_TRUE(save_game(*tg));  // and the next save keeps it, in the usual form
+    test_game again;
+    again->storage.set_dir(tg.dir.path);
+    load_game(*again);
+    EXPECT_EQ(again->store.gems, 1000000);
+  }
+}
+
+TEST(save_trust, a_file_of_sixteen_megabytes_loads_and_a_larger_one_is_refused_whole) {
+  // One junk key after another: a reader that looks each new key up among the earlier ones
+  // takes minutes here, a linear one a fraction of a second.
+  std::string junk = "[save1]\ngems=5\n";
+  for (int i = 0; junk.size() < ini_store::max_file_bytes - 64; ++i) {
+    junk += 'k';
+    junk += std::to_string(i);
+    junk += "=1\n";
+  }
+  junk += "xp=4\n";
+  {
+    test_game tg;
+    spit(tg.dir.path / "savegame.ini", junk);
+    EXPECT_EQ(load_game(*tg).source, save_source::file);
+    EXPECT_EQ(tg->store.gems, 5);
+    EXPECT_EQ(tg->store.xp, 4);
+  }
+  test_game tg;
+  junk.resize(ini_store::max_file_bytes + 1, '\n');
+  spit(tg.dir.path / "savegame.ini", junk);
+  const save_report rep = load_game(*tg);
+  EXPECT_EQ(rep.source, save_source::none);
+  EXPECT_EQ(tg->store.gems, 0);  // nothing of it was taken
+  EXPECT_NE(rep.notice.find("too large"), std::string::npos) << rep.notice;
+  EXPECT_EQ(rep.aside, "savegame.ini.corrupt");
+  EXPECT_EQ(std::filesystem::file_size(tg.dir.path / "savegame.ini.corrupt"), junk.size());
+}
+
+TEST(save_trust, a_damaged_file_is_kept_aside_and_the_last_good_one_loads) {
+  struct row {
+    const char* name;
+    std::string bytes;  // what the save file holds; "missing" for none
+  };
+  const row rows[] = {
+      {"junk", "\x01\x02 not a save at all \xff\n"},
+      {"empty", ""},
+      {"no key of the record", "[save1]\nnobody=1\n"},
+      {"a folder in its place", "folder"},
+      {"missing", "missing"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    test_game first;
+    spit(first.dir.path / "savegame.ini", rich_save);
+    load_game(*first);  // a good load keeps the file as the backup
+    first->storage.writer().flush();
+    ASSERT_EQ(slurp(first.dir.path / "savegame.ini.bak"), slurp(first.dir.path / "savegame.ini"));
+
+    const auto main = first.dir.path / "savegame.ini";
+    std::filesystem::remove(main);
+    if (std::string(r.name) == "a folder in its place") std::filesystem::create_directory(main);
+    else if (r.bytes != "missing") spit(main, r.bytes);
+
+    test_game tg;
+    tg->storage.set_dir(first.dir.path);
+    const std::string line = save_notice_preview(*tg);
+    EXPECT_NE(line.find("last good save"), std::string::npos) << line;
+    const save_report rep = load_game(*tg);
+    EXPECT_EQ(rep.source, save_source::backup);
+    EXPECT_EQ(tg->store.gems, 1000000);
+    EXPECT_NE(rep.notice.find("last good save is back"), std::string::npos) << rep.notice;
+    EXPECT_EQ(tg->notices.text(), rep.notice);
+    if (r.bytes == "missing") {
+      EXPECT_EQ(rep.aside, "");
+    } else {
+      EXPECT_EQ(rep.aside, "savegame.ini.corrupt");
+      EXPECT_NE(rep.notice.find("kept as savegame.ini.corrupt"), std::string::npos) << rep.notice;
+      if (std::string(r.name) != "a folder in its place") {
+        EXPECT_EQ(slurp(first.dir.path / "savegame.ini.corrupt"), r.bytes);
+      }
+    }
+    ASSERT_TRUE(save_game(*tg));  // the save writes the restored record, the kept file stays
+    test_game next;
+    next->storage.set_dir(first.dir.path);
+    load_game(*next);
+    EXPECT_EQ(next->store.gems, 1000000);
+  }
+}
+
+TEST(save_trust, a_damaged_file_with_no_backup_is_kept_and_a_second_one_does_not_replace_it) {
+  test_game tg;
+  spit(tg.dir.path / "savegame.ini", "damaged one");
+  EXPECT_NE(save_notice_preview(*tg).find("kept aside"), std::string::npos);
+  save_report rep = load_game(*tg);
+  EXPECT_EQ(rep.source, save_source::none);
+  EXPECT_NE(rep.notice.find("starting afresh"), std::string::npos) << rep.notice;
+  ASSERT_TRUE(save_game(*tg));
+  spit(tg.dir.path / "savegame.ini", "damaged two");
+  rep = load_game(*tg);
+  EXPECT_EQ(rep.aside, "savegame.ini.corrupt-2");
+  EXPECT_EQ(slurp(tg.dir.path / "savegame.ini.corrupt"), "damaged one");
+  EXPECT_EQ(slurp(tg.dir.path / "savegame.ini.corrupt-2"), "damaged two");
+}
+
+TEST(save_trust, a_save_that_cannot_be_written_shows_a_notice_and_the_next_save_tries_again) {
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "writer thread" : "on the frame's thread");
+    test_game tg;
+    tg->storage.writer().set_threaded(threaded);
+    tg->add_room("rm_a", [](game&) {});
+    tg->start("rm_a");
+    tg->store.gems = 40;
+    save_game(*tg);
+    tg->storage.writer().flush();
+    tg.run(1);
+    EXPECT_FALSE(tg->notices.showing());
+    // a folder where the temporary file must go stops the write, even for root
+    std::filesystem::create_directory(tg.dir.path / "savegame.ini.tmp");
+    tg->store.gems = 99;
+    save_game(*tg);
+    tg->storage.writer().flush();
+    tg.run(1);
+    EXPECT_TRUE(tg->notices.showing());
+    EXPECT_NE(tg->notices.text().find("Could not save"), std::string::npos) << tg->notices.text();
+    EXPECT_NE(slurp(tg.dir.path / "savegame.ini").find("gems=40\n"), std::string::npos);  // the old file stands
+    std::filesystem::remove(tg.dir.path / "savegame.ini.tmp");
+    save_game(*tg);
+    tg->storage.writer().flush();
+    tg.run(1);
+    EXPECT_EQ(tg->notices.text(), "Saved again.");
+    EXPECT_NE(slurp(tg.dir.path / "savegame.ini").find("gems=99\n"), std::string::npos);
+  }
+}
+
+TEST(save_trust, the_writer_thread_writes_the_newest_record_and_quitting_waits_for_it) {
+  testing::temp_dir d;
+  {
+    test_game tg;
+    tg->storage.set_dir(d.path);
+    tg->storage.writer().set_threaded(true);
+    for (int i = 1; i <= 200; ++i) {
+      tg->store.gems = i;
+      save_game(*tg);
+    }
+  }  // the game ends here, with writes perhaps still queued
+  test_game next;
+  next->storage.set_dir(d.path);
+  load_game(*next);
+  EXPECT_EQ(next->store.gems, 200);
+  EXPECT_FALSE(std::filesystem::exists(d.path / "savegame.ini.tmp"));
+}
+
+}  // namespace
+}  // namespace tamsovar

@@ -1,0 +1,22 @@
+// What the browser tests and the benchmark share: the browser's flags, the two profiles and
+// a server for the build on localhost.
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                             '--autoplay-policy=user-gesture-required'];
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false };
+
+// Serves the build on a free port of localhost; resolves with its URL.
+export function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', [path.join(here, 'serve.py'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    child.stdout.once('data', (d) => resolve({ child, url: String(d).trim() }));
+    child.once('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
