@@ -3,7 +3,9 @@
 // one field table in store_fields.cpp. A new field takes two edits: its member here, with its
 // default as the initialiser, and its row there (name, member, lifetime and limits, in the
 // place the save file should hold it). Nothing else needs wiring; the tests check that every
-// member has its row.
+// member has its row. A field that is saved (lifetime progress or run) also changes the save
+// file's key list, which tests/state/save_file_test.cpp pins in `file_keys` so that no key
+// moves or goes by accident: add its key there too, at the same place.
 #pragma once
 
 #include <span>
