@@ -32,7 +32,7 @@ void BM_battle_spawn_frame(benchmark::State& state) {
     auto b = late_battle();
     b->to_spawn();
     state.ResumeTiming();
-    b->g->frame();
+    b->spawn_frame();
     state.PauseTiming();
     enemies = b->g->instances.count<default_enemy>();
     b.reset();
@@ -47,7 +47,8 @@ void BM_battle_steady_fighting(benchmark::State& state) {
   auto owned = late_battle();
   auto& b = *owned;
   b.to_spawn();
-  for (int i = 0; i < 400; ++i) b.g->frame();
+  b.spawn_frame();
+  for (int i = 0; i < 399; ++i) b.g->frame();
   int fighting = 0, frames = 0;
   for (auto _ : state) {
     b.g->frame();
@@ -65,7 +66,7 @@ void BM_battle_steady_running(benchmark::State& state) {
   auto owned = late_battle();
   auto& b = *owned;
   b.to_spawn();
-  b.g->frame();
+  b.spawn_frame();
   b.g->instances.for_each<default_enemy>([](default_enemy& e) { e.x += 2000; });
   for (int i = 0; i < 10; ++i) b.g->frame();
   for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "battlefield/wave_gen.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "rooms.h"
@@ -50,6 +51,16 @@ struct big_wave {
   // Steps to the frame before the wave comes.
   void to_spawn() {
     for (int i = 0; i < 149; ++i) g->frame();
+  }
+  // The spawn frame with every lure answered: a player's wave stops at max_wave_lures, these
+  // fields go past it. Call right after to_spawn().
+  void spawn_frame() {
+    waveGen* w = g->instances.first<waveGen>();
+    if (w && g->store.active_lures > max_wave_lures) {
+      w->alarm[0] = -1;  // the frame's own spawn would stop at the cap
+      w->spawn(g->store.active_lures);
+    }
+    g->frame();
   }
 };
 

@@ -67,7 +67,8 @@ void bm_load_16mb_of_junk_keys(benchmark::State& state) {
   bench_game b;
   save_game(*b.g);
   std::string text = slurp_file(b.dir / "savegame.ini");
-  for (int i = 0; text.size() < tamsovar::ini_store::max_file_bytes - 64; ++i) text += "junk" + std::to_string(i) + "=1\n";
+  for (int i = 0; text.size() < tamsovar::ini_store::max_file_bytes - 64; ++i)
+    text += "junk" + std::to_string(i) + "=1\n";
   {
     std::ofstream out(b.dir / "savegame.ini", std::ios::binary);
     out << text;

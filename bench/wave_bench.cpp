@@ -22,7 +22,7 @@ void BM_wave_spawn_frame(benchmark::State& state) {
     room->g->store.attack_damage = 1;
     room->to_spawn();
     state.ResumeTiming();
-    room->g->frame();
+    room->spawn_frame();
     state.PauseTiming();
     enemies = room->g->instances.count<default_enemy>();
     room.reset();
@@ -36,7 +36,8 @@ void BM_wave_steady_frame(benchmark::State& state) {
   bench::big_wave room(dark_lair);
   room.g->store.attack_damage = 1;  // the front line holds through the measurement
   room.to_spawn();
-  for (int i = 0; i < 300; ++i) room.g->frame();  // the wave is out and the front line fights
+  room.spawn_frame();
+  for (int i = 0; i < 299; ++i) room.g->frame();  // the wave is out and the front line fights
   for (auto _ : state) room.g->frame();
   state.counters["enemies"] = room.g->instances.count<default_enemy>();
   state.counters["instances"] = static_cast<double>(room.g->instances.size());
@@ -51,7 +52,8 @@ void BM_wave_steady_frame_sized(benchmark::State& state) {
   bench::big_wave room(w);
   room.g->store.attack_damage = 1;
   room.to_spawn();
-  for (int i = 0; i < 300; ++i) room.g->frame();
+  room.spawn_frame();
+  for (int i = 0; i < 299; ++i) room.g->frame();
   for (auto _ : state) room.g->frame();
   const double enemies = room.g->instances.count<default_enemy>();
   state.counters["enemies"] = enemies;
@@ -64,7 +66,8 @@ void BM_wave_drawn_frame(benchmark::State& state) {
   bench::big_wave room(dark_lair);
   room.g->store.attack_damage = 1;
   room.to_spawn();
-  for (int i = 0; i < 300; ++i) room.g->frame();
+  room.spawn_frame();
+  for (int i = 0; i < 299; ++i) room.g->frame();
   room.g->screen.enabled = state.range(0) != 0;
   for (auto _ : state) room.g->frame();
   state.counters["quads"] = static_cast<double>(room.g->screen.quad_count());

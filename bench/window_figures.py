@@ -7,6 +7,8 @@ one pinned core and reported as min / median / max:
                atlas's size (so the driver's copy of the textures cancels out)
   first-frame  wall time of a run that presents one frame and quits, game against bare window,
                and of a headless run of one frame
+  rate         headless frames per second of an ordinary battle (300,000 frames from the
+               battle room with no input, less a run of one frame)
   idle         the share of a core the title, a menu and the pause menu take once started (six
                seconds from the third on), against a bare window presenting one full-screen
                texture at 60 Hz
@@ -78,7 +80,7 @@ def mmm(values, unit="", scale=1.0, digits=1):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
-    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "idle"])
+    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "idle"])
     ap.add_argument("--base")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--core", type=int, default=2)
@@ -124,6 +126,21 @@ def main():
                 rows.append((n + ": ratio to bare (pairwise)",
                              mmm([g / b for g, b in zip(r[n + " window"], r["bare"])], "x", 1, 2)))
                 rows.append((n + ": headless, one frame", mmm(r[n + " headless"], " ms", 1000)))
+        if "rate" in a.what:
+            frames = 300000
+            r = {n: [] for n, _ in builds}
+            for _ in range(a.runs):
+                for n, b in builds:
+                    game = os.path.join(b, "tamsovar")
+                    times = []
+                    for count in (1, frames):
+                        shutil.rmtree(os.path.join(save, n), ignore_errors=True)
+                        cmd = [game, "--headless", "--seed", "1", "--room", "rm_maingame", "--frames", str(count),
+                               "--save-dir", os.path.join(save, n)]
+                        times.append(run(cmd, a.core, env)[1])
+                    r[n].append((frames - 1) / max(1e-9, times[1] - times[0]))
+            for n, _ in builds:
+                rows.append((n + ": headless battle, frames per second", mmm(r[n], "", 1 / 1000, 0) + " k"))
         if "idle" in a.what:
             screens = [("title", []), ("menu", ["--room", "rm_menu_home"]),
                        ("pause", ["--room", "rm_maingame", "--input", pause_input])]

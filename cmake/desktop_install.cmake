@@ -22,7 +22,7 @@ endif()
 
 install(TARGETS tamsovar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tamsovar
-        PATTERN "README.md" EXCLUDE)
+        PATTERN "*.md" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tamsovar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tamsovar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

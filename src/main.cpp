@@ -220,8 +220,9 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
     std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults, assets_dir.string().c_str());
     return 1;
   }
-  std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s); every name the tables and the rooms ask for exists\n",
-              assets.sprites.size(), assets.clips.size(), assets.pages.size());
+  std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s) from %s; every name the tables and the "
+              "rooms ask for exists\n",
+              assets.sprites.size(), assets.clips.size(), assets.pages.size(), assets_dir.string().c_str());
   return 0;
 }
 

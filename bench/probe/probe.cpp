@@ -83,6 +83,11 @@ int wave(bool window) {
   // The wave comes at frame 150; the field is then full for the rest, and in a window every
   // clip is rendered by the end.
   for (int f = 0; f < 600 || audio.loading(); ++f) {
+    if (f == 149)
+      if (waveGen* w = g.instances.first<waveGen>()) {
+        w->alarm[0] = -1;  // every lure answered: a player's wave stops at max_wave_lures
+        w->spawn(s.active_lures);
+      }
     g.frame();
     if (sdl) {
       events.clear();

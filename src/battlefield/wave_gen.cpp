@@ -44,11 +44,11 @@ void waveGen::on_timer(int n) {
   if (n == 0) spawn();
 }
 
-void waveGen::spawn() {
+void waveGen::spawn(double most_lures) {
   // However many lures are stacked, one wave answers at most max_wave_lures of them: a
   // hundred already brings some two thousand enemies, and more would only stall the spawn
   // frame and exhaust memory. The stacked count still lures that many stages.
-  const double lures = std::clamp(store.active_lures, 0.0, max_wave_lures);
+  const double lures = std::clamp(store.active_lures, 0.0, most_lures);
   spacing = std::make_unique<spacing_field>(g);
   spawn_wave(lures);
   spawn_chests();

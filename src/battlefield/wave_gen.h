@@ -49,7 +49,9 @@ class waveGen : public instance {
   void on_draw(canvas&) override {}
   void describe(field_sink& out) const override;
 
-  void spawn();
+  // The wave answers at most `most_lures` lure charges (the benchmarks pass more than a
+  // player can bring, for the heaviest fields).
+  void spawn(double most_lures = max_wave_lures);
 
  private:
   void spawn_wave(double lures);

@@ -170,7 +170,8 @@ void ini_store::parse(std::string_view raw, const key_filter& keep) {
     std::string_view value = trim(line.substr(eq + 1));
     if (key.empty()) continue;
     if (keep && !keep(current, key)) continue;
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     put(current, key, std::string(value));
   }
 }
@@ -189,7 +190,8 @@ void ini_store::put(std::string_view sec, std::string_view key, std::string valu
   section& target = sections_[s->second];
   auto [e, new_key] = target.index.try_emplace(std::string(key), target.entries.size());
   if (new_key) target.entries.push_back({std::string(key), std::move(value)});
-  else target.entries[e->second].value = std::move(value);
+  else
+    target.entries[e->second].value = std::move(value);
 }
 
 bool ini_store::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }

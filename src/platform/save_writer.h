@@ -65,6 +65,6 @@ class save_writer {
 // the reason in error when it is given. With sync false the file is renamed into place
 // without waiting for the disk.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
-                          bool sync = true);
+                           bool sync = true);
 
 }  // namespace tamsovar

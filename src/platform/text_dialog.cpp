@@ -93,7 +93,8 @@ void text_dialog::press(double x, double y) {
   if (y < L.btn_t || y > L.btn_b) return;
   if (!long_form()) {
     if (x >= ok_l && x <= ok_r) answer(true);
-    else if (x >= cancel_l && x <= cancel_r) answer(false);
+    else if (x >= cancel_l && x <= cancel_r)
+      answer(false);
     return;
   }
   if (read_only_) {
@@ -103,8 +104,10 @@ void text_dialog::press(double x, double y) {
   for (int i = 0; i < 3; ++i) {
     if (x < third_left(i) || x > third_left(i) + third_w) continue;
     if (i == 0) answer(true);
-    else if (i == 1) paste();
-    else answer(false);
+    else if (i == 1)
+      paste();
+    else
+      answer(false);
   }
 }
 

@@ -16,7 +16,7 @@ namespace tamsovar {
 namespace {
 
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr size_t header_bytes = 9;           // version, length (4), CRC-32 (4)
+constexpr size_t header_bytes = 9;            // version, length (4), CRC-32 (4)
 constexpr uint32_t max_text_bytes = 1 << 16;  // a record's text is a few kilobytes
 
 void put_u32(std::string& out, uint32_t v) {
@@ -30,7 +30,8 @@ uint32_t get_u32(std::string_view b, size_t at) {
 }
 
 uint32_t crc_of(std::string_view text) {
-  return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  return static_cast<uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
 }
 
 }  // namespace

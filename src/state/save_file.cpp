@@ -86,7 +86,8 @@ std::string save_text(const store_record& s) {
   ini.open_new(save_file_name);
   for (const auto& k : save_keys()) {
     if (k.field->number) ini.write_real(save_section, k.key, s.*k.field->number);
-    else ini.write_string(save_section, k.key, s.*k.field->text);
+    else
+      ini.write_string(save_section, k.key, s.*k.field->text);
   }
   return ini.text();
 }
@@ -96,7 +97,8 @@ bool save_game(game& g) {
   ini.open_new(save_file_name);
   for (const auto& k : save_keys()) {
     if (k.field->number) ini.write_real(save_section, k.key, g.store.*k.field->number);
-    else ini.write_string(save_section, k.key, g.store.*k.field->text);
+    else
+      ini.write_string(save_section, k.key, g.store.*k.field->text);
   }
   return ini.close();
 }

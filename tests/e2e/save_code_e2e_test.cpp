@@ -41,8 +41,9 @@ TEST(save_code_e2e, a_code_from_another_device_replaces_the_record_and_a_damaged
     const std::string input = tap(10, 240, 400) + tap(80, 355, 652) + tap(100, 355, 370) + "110 text ok " +
                               (whole ? code : damaged) + "\n";
     std::ofstream(dir / "input.txt") << input;
-    ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 150 --input " + (dir / "input.txt").string() +
-                                  " --save-dir " + dir.string() + " --dump " + (dir / "dump.json").string()),
+    ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 150 --input " +
+                                  (dir / "input.txt").string() + " --save-dir " + dir.string() + " --dump " +
+                                  (dir / "dump.json").string()),
               0);
     const std::string dump = slurp(dir / "dump.json");
     const std::string save = slurp(dir / std::string(save_file_name));

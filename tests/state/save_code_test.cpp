@@ -24,7 +24,8 @@ void fill_awkwardly(store_record& s) {
   double i = 1;
   for (const auto& f : store_fields()) {
     if (f.number) s.*f.number = (i++) * (0.1 + 0.2) - 40;
-    else s.*f.text = "  text with  spaces " + std::string(f.name);
+    else
+      s.*f.text = "  text with  spaces " + std::string(f.name);
   }
   s.gold = 1e300;
   s.code_saltmarsh = 1;
@@ -62,7 +63,7 @@ TEST(save_code, the_whole_record_comes_back_from_a_short_code) {
   ASSERT_TRUE(import_save_code(*to, pasted, why)) << why;
   expect_same_saved_fields(to->store, from->store);
   EXPECT_EQ(to->store.game_speed, 1);  // volatile: never carried
-  test_game after;  // and it was saved
+  test_game after;                     // and it was saved
   after->storage.set_dir(to.dir.path);
   load_game(*after);
   expect_same_saved_fields(after->store, from->store);
@@ -123,8 +124,8 @@ TEST(save_code, one_value_too_few_or_too_many_is_not_a_whole_save) {
     compress2(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(values.data()),
               static_cast<uLong>(values.size()), 9);
     packed.resize(n);
-    const auto crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(values.data()),
-                                                 static_cast<uInt>(values.size())));
+    const auto crc = static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(values.data()), static_cast<uInt>(values.size())));
     std::string p(1, static_cast<char>(save_code_version));
     for (uint32_t v : {static_cast<uint32_t>(values.size()), crc})
       for (int shift = 24; shift >= 0; shift -= 8) p += static_cast<char>((v >> shift) & 0xff);
@@ -153,7 +154,7 @@ TEST(save_code, settings_export_puts_the_code_on_the_clipboard_and_import_takes_
   EXPECT_EQ(code, from.one<btn_export_save>().last_code);
   EXPECT_TRUE(from.g().text_input.active() && from.g().text_input.read_only());
   EXPECT_EQ(from.g().text_input.typed(), code);  // shown whole
-  from.tap(240, 605);                              // Close
+  from.tap(240, 605);                            // Close
   EXPECT_FALSE(from.g().text_input.active());
 
   testing::on_menu to("rm_menu_settings");

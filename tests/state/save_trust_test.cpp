@@ -113,7 +113,8 @@ TEST(save_trust, a_damaged_file_is_kept_aside_and_the_last_good_one_loads) {
     const auto main = first.dir.path / "savegame.ini";
     std::filesystem::remove(main);
     if (std::string(r.name) == "a folder in its place") std::filesystem::create_directory(main);
-    else if (r.bytes != "missing") spit(main, r.bytes);
+    else if (r.bytes != "missing")
+      spit(main, r.bytes);
 
     test_game tg;
     tg->storage.set_dir(first.dir.path);
