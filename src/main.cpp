@@ -228,7 +228,13 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
 
 // Saves are written by a thread of their own, so no frame waits for the disk; the game's end
 // waits for the last one.
-void start_save_writer(game& g) { g.storage.writer().set_threaded(true); }
+void start_save_writer(game& g) {
+#ifdef __EMSCRIPTEN__
+  (void)g;  // a page has no threads: its saves are written at once, into memory, and synced later
+#else
+  g.storage.writer().set_threaded(true);
+#endif
+}
 
 }  // namespace
 
