@@ -1,7 +1,6 @@
 #include "platform/world.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
 namespace tamsovar {
@@ -24,15 +23,10 @@ void world::adopt(std::unique_ptr<instance> p) {
 }
 
 const std::vector<std::vector<instance*>*>& world::lists_for(const kind_info& k) {
-  // Every query asks this: a small table by address answers most without hashing. The map's
-  // values never move, so what the table points at stays good.
-  auto& slot = recent_[(reinterpret_cast<uintptr_t>(&k) >> 4) % recent_size];
-  if (slot.kind == &k) return *slot.lists;
   auto [it, fresh] = descendants_.try_emplace(&k);
   if (fresh)
     for (auto& [exact, list] : by_kind_)
       if (exact->is_a(k)) it->second.push_back(&list);
-  slot = {&k, &it->second};
   return it->second;
 }
 

@@ -117,12 +117,6 @@ class world {
   std::unordered_map<const kind_info*, std::vector<std::vector<instance*>*>> descendants_;
   std::vector<instance*> scratch_;
   std::vector<instance*> timed_;
-  struct recent_query {
-    const kind_info* kind = nullptr;
-    const std::vector<std::vector<instance*>*>* lists = nullptr;
-  };
-  static constexpr size_t recent_size = 64;
-  recent_query recent_[recent_size];
 };
 
 }  // namespace tamsovar
