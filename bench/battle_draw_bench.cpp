@@ -26,7 +26,7 @@ void bm_busy_battle_frame(benchmark::State& state) {
   install_game(g);
   g.start("rm_maingame");
   g.store.current_stage = 5;
-  g.store.card_slot_1 = 7;             // the fury meter too
+  g.store.card_slot_1 = 7;  // the fury meter too
   g.store.active_focus = g.store.active_clover = g.store.active_lures = 900;
   g.room_goto("rm_maingame");
   for (int i = 0; i < 200; ++i) g.frame();  // the wave has arrived

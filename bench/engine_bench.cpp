@@ -12,7 +12,10 @@ class crowd : public instance {
   TAMSOVAR_KIND(crowd, instance)
  public:
   crowd() { set_mask(-10, -30, 10, 0); }
-  void on_step() override { x -= 1; if (x < -20) x += 4000; }
+  void on_step() override {
+    x -= 1;
+    if (x < -20) x += 4000;
+  }
 };
 
 class swing : public instance {

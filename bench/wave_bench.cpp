@@ -57,8 +57,8 @@ void BM_wave_steady_frame_sized(benchmark::State& state) {
   for (auto _ : state) room.g->frame();
   const double enemies = room.g->instances.count<default_enemy>();
   state.counters["enemies"] = enemies;
-  state.counters["ns_per_enemy"] =
-      benchmark::Counter(enemies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_enemy"] = benchmark::Counter(enemies * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The steady 4,000-enemy frame with its draw list built (1) and without (0): the difference is
 // the draw list's CPU. Only what lies on the screen becomes quads.

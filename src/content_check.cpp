@@ -29,7 +29,7 @@ struct asked {
   std::string who;   // "enemy_goblin", "the scripted run in rm_maingame"
   std::string what;  // "sprite", "sound"
   std::string name;
-  std::string row;   // a word the row's line spells too ("enemy_goblin"), or empty
+  std::string row;  // a word the row's line spells too ("enemy_goblin"), or empty
 };
 
 class checker {
@@ -95,7 +95,8 @@ void walk_tables(checker& c) {
     c.sprite(who, r->sprite, r->name);
     c.sprite(who, r->death_sprite, r->name);
   }
-  for (const guardian_info& gi : guardian_table()) c.sprite(std::string("guardian ") + gi.name, gi.sprite, gi.name);
+  for (const guardian_info& gi : guardian_table())
+    c.sprite(std::string("guardian ") + gi.name, gi.sprite, gi.name);
   for (const item_row& r : item_rows()) c.sprite(std::string(r.kind.name), r.sprite, r.kind.name);
   for (const shop_item& s : shop_items()) c.sprite(std::string("shop item ") + s.name, s.icon, s.name);
   for (button_face f : {button_face::wide, button_face::square, button_face::tab, button_face::small})

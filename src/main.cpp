@@ -82,15 +82,23 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     std::string v;
     long long n = 0;
     if (a == "--headless") o.headless = true;
-    else if (a == "--check-data") o.check_data = true;
-    else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
-    else if (a == "--input") { if (!value(o.input)) return false; }
-    else if (a == "--record") { if (!value(o.record)) return false; }
-    else if (a == "--dump") { if (!value(o.dump)) return false; }
-    else if (a == "--shot") { if (!value(o.shot)) return false; }
-    else if (a == "--room") { if (!value(o.room)) return false; }
-    else if (a == "--export-audio") { if (!value(o.export_audio)) return false; }
-    else if (a == "--seed") {
+    else if (a == "--check-data")
+      o.check_data = true;
+    else if (a == "--save-dir") {
+      if (!value(o.save_dir)) return false;
+    } else if (a == "--input") {
+      if (!value(o.input)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--dump") {
+      if (!value(o.dump)) return false;
+    } else if (a == "--shot") {
+      if (!value(o.shot)) return false;
+    } else if (a == "--room") {
+      if (!value(o.room)) return false;
+    } else if (a == "--export-audio") {
+      if (!value(o.export_audio)) return false;
+    } else if (a == "--seed") {
       if (!value(v) || !whole(v, n)) return false;
       o.seed = static_cast<uint64_t>(n);
       o.seeded = true;
@@ -157,7 +165,8 @@ struct session {
     bool pressed = false;
     for (size_t i = 0; i < pending.size() && cut == pending.size(); ++i) {
       if (pending[i].kind == input_event::type::down) pressed = true;
-      else if (pending[i].kind == input_event::type::up && pressed) cut = i;
+      else if (pending[i].kind == input_event::type::up && pressed)
+        cut = i;
     }
     std::vector<input_event> now(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(cut));
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -213,16 +222,18 @@ int check_data(const asset_store& assets, const std::filesystem::path& assets_di
   const auto missing = check_content(assets, assets_dir.parent_path());
   for (const content_fault& f : missing) {
     if (f.where.empty()) std::fprintf(stderr, "%s\n", f.message.c_str());
-    else std::fprintf(stderr, "%s: %s\n", f.where.c_str(), f.message.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", f.where.c_str(), f.message.c_str());
   }
   const size_t faults = load_faults + missing.size();
   if (faults > 0) {
     std::fprintf(stderr, "tamsovar: %zu fault(s) in %s\n", faults, assets_dir.string().c_str());
     return 1;
   }
-  std::printf("data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s) from %s; every name the tables and the "
-              "rooms ask for exists\n",
-              assets.sprites.size(), assets.clips.size(), assets.pages.size(), assets_dir.string().c_str());
+  std::printf(
+      "data ok: %zu sprites, %zu sounds and tracks, %zu atlas page(s) from %s; every name the tables and the "
+      "rooms ask for exists\n",
+      assets.sprites.size(), assets.clips.size(), assets.pages.size(), assets_dir.string().c_str());
   return 0;
 }
 
@@ -252,8 +263,7 @@ int main(int argc, char** argv) {
   // Pixels only where something is drawn.
   assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
   load_assets(assets, assets_dir, faults);
-  for (auto& f : faults)
-    std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+  for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
     if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
@@ -293,7 +303,8 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir() : std::filesystem::path(opt.save_dir);
+  const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir()
+                                                              : std::filesystem::path(opt.save_dir);
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -342,7 +353,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opt.room.empty()) g.start(first_room);
-  else start_in_room(g, opt.room);
+  else
+    start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;

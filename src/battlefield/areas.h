@@ -14,20 +14,20 @@ namespace tamsovar {
 // How an area dresses the battle room.
 struct area_scenery {
   int backdrop_frame;
-  double backdrop_yscale;   // Dark Lair's sky is drawn shorter
-  bool layer_visible;       // Dark Lair has no middle layer
+  double backdrop_yscale;  // Dark Lair's sky is drawn shorter
+  bool layer_visible;      // Dark Lair has no middle layer
   int layer_frame;
-  double layer_raise;       // pixels the middle layer stands above the ground line
+  double layer_raise;  // pixels the middle layer stands above the ground line
   double layer_parallax;
   double layer_yscale;
-  std::string_view decor;   // the decor set
+  std::string_view decor;  // the decor set
   int ground_frame;
 };
 
 inline constexpr size_t area_count = 10;
 
 struct area_row {
-  std::string_view name;     // the banner's words and the saved current_area
+  std::string_view name;  // the banner's words and the saved current_area
   area_scenery look;
   int clouds_base, clouds_spread;  // clouds: base + a count below spread (no clouds: 0, 0)
   int birds;                       // birds: a count below this (none: 0)

@@ -14,10 +14,12 @@ namespace tamsovar {
 namespace {
 
 constexpr challenge_row rows[] = {
-    {"Mushroom Slayer", &store_record::goal_mushroomslayer, &store_record::lvl_mushroomslayer, 20, 5, "Slay ", " Mushkins"},
+    {"Mushroom Slayer", &store_record::goal_mushroomslayer, &store_record::lvl_mushroomslayer, 20, 5, "Slay ",
+     " Mushkins"},
     {"Boss Slayer", &store_record::goal_bossslayer, &store_record::lvl_bossslayer, 1, 2, "Slay ", " Bosses"},
     {"Survivor", &store_record::goal_survivor, &store_record::lvl_survivor, 5, 10, "Survive ", " Stages"},
-    {"Headshot King", &store_record::goal_headshotking, &store_record::lvl_headshotking, 15, 15, "Get ", " Critical Hits"},
+    {"Headshot King", &store_record::goal_headshotking, &store_record::lvl_headshotking, 15, 15, "Get ",
+     " Critical Hits"},
     {"Bloodthirst", &store_record::goal_bloodthirst, &store_record::lvl_bloodthirst, 20, 10, "Lifesteal ", " times"},
     {"Healer", &store_record::goal_healer, &store_record::lvl_healer, 40, 10, "Regen ", " HP"},
     {"Shopaholic", &store_record::goal_shopaholic, &store_record::lvl_shopaholic, 5, 5, "Buy ", " Shop Items"},
@@ -43,7 +45,9 @@ const challenge_row* challenge_of(double id) {
   return &rows[static_cast<int>(i)];
 }
 
-double challenge_goal(const store_record& s, const challenge_row& r) { return r.goal_base + r.goal_step * (s.*r.level); }
+double challenge_goal(const store_record& s, const challenge_row& r) {
+  return r.goal_base + r.goal_step * (s.*r.level);
+}
 
 double challenge_reward(double level) { return 20 + level * level; }
 

@@ -164,7 +164,7 @@ void chest_coins::on_draw_late(canvas& c) {
 void chest_endgame::on_create() {
   depth = depth_over_display;
   set_sprite("spr_chest_endgame");
-  image_speed = 0;  // closed until it is taken
+  image_speed = 0;                  // closed until it is taken
   image_xscale = image_yscale = 2;  // the panel's one offer: large enough to read as one
   ad_load_interstitial(g);
   reward = round_num(store.gems_earned_run * 0.5);  // the payout was just made

@@ -28,28 +28,28 @@ constexpr double battle_ground_y = 560;
 class default_enemy : public instance {
   TAMSOVAR_KIND(default_enemy, instance)
  public:
-  std::string myName;          // display name, drawn above the health bar
-  double hp = 0;               // lowered by every damage source
-  double maxhp = 0;            // the 100% mark of the health bar
-  double attack_damage = 0;    // handed to each attack object it releases
-  double attack_buffer = 0;    // attack charge
+  std::string myName;        // display name, drawn above the health bar
+  double hp = 0;             // lowered by every damage source
+  double maxhp = 0;          // the 100% mark of the health bar
+  double attack_damage = 0;  // handed to each attack object it releases
+  double attack_buffer = 0;  // attack charge
   double attack_buffer_cap = 0;
-  double boss = 0;             // 1 for the seven bosses
+  double boss = 0;                            // 1 for the seven bosses
   enemy_attack attack = enemy_attack::melee;  // from its row; the loot chest strikes no one
-  double damaged = 0;          // hurt window in frames; hitters set it (the Knight sets 10)
-  double frozen = 0;           // frames left frozen (freezing attacks set 180)
-  double burning = 0;          // frames left burning (fire sets 180)
-  double shield = 0;           // the Knight's hits it still absorbs
+  double damaged = 0;                         // hurt window in frames; hitters set it (the Knight sets 10)
+  double frozen = 0;                          // frames left frozen (freezing attacks set 180)
+  double burning = 0;                         // frames left burning (fire sets 180)
+  double shield = 0;                          // the Knight's hits it still absorbs
 
   // The row of the enemy table it was made from; null for the loot chest.
   virtual const enemy_row* table_row() const { return nullptr; }
 
   // The shared operations, run by every enemy kind in its own context (myName set first).
-  void enemy_create();                 // the set-up: scaling, attack kind, shields, spacing
-  void enemy_step();                   // per-frame logic: scroll, countdowns, attacks, death
-  void enemy_draw(canvas& c) const;    // the enemy with its freeze, burn, hurt and shield looks
+  void enemy_create();               // the set-up: scaling, attack kind, shields, spacing
+  void enemy_step();                 // per-frame logic: scroll, countdowns, attacks, death
+  void enemy_draw(canvas& c) const;  // the enemy with its freeze, burn, hurt and shield looks
   void enemy_show_healthbar(canvas& c) const;
-  void enemy_burn();                   // one burn tick
+  void enemy_burn();  // one burn tick
 
   void describe(field_sink& out) const override;
   std::string label() const override { return myName; }

@@ -34,10 +34,10 @@ constinit const enemy_row enemy_boss_darkone{{"enemy_boss_darkone", parent}, "Bo
 
 std::span<const enemy_row* const> enemy_rows() {
   static const enemy_row* const rows[] = {
-      &enemy_mushroom,      &enemy_mushroom_poison,     &enemy_goblin,        &enemy_bee,
-      &enemy_bat,           &enemy_polis,               &enemy_ghoul,         &enemy_spider,
-      &enemy_sprouter,      &enemy_bonesy,              &enemy_golem,         &enemy_boss_mushroom,
-      &enemy_boss_spworm,   &enemy_boss_eyemon,         &enemy_boss_boneheads, &enemy_boss_darkapprentice,
+      &enemy_mushroom,      &enemy_mushroom_poison, &enemy_goblin,         &enemy_bee,
+      &enemy_bat,           &enemy_polis,           &enemy_ghoul,          &enemy_spider,
+      &enemy_sprouter,      &enemy_bonesy,          &enemy_golem,          &enemy_boss_mushroom,
+      &enemy_boss_spworm,   &enemy_boss_eyemon,     &enemy_boss_boneheads, &enemy_boss_darkapprentice,
       &enemy_boss_tokisaki, &enemy_boss_darkone};
   return rows;
 }

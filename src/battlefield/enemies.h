@@ -10,25 +10,24 @@
 namespace tamsovar {
 
 struct enemy_row : kind_info {
-  const char* display_name;        // myName
+  const char* display_name;         // myName
   double (*base_hp)(double stage);  // health before the set-up scales it
   double attack_buffer_cap;
-  double cap_jitter;               // the cap loses a random real in [0, jitter) per instance
+  double cap_jitter;  // the cap loses a random real in [0, jitter) per instance
   double attack_damage;
   bool boss;
   enemy_attack attack;
-  double lift;                     // how far above the ground it stands (below, when negative)
-  double damage_growth;            // added to its attack damage each time its timer finds the Knight near
-  bool stage_shield;               // starts shielded by round(stage / 4)
+  double lift;           // how far above the ground it stands (below, when negative)
+  double damage_growth;  // added to its attack damage each time its timer finds the Knight near
+  bool stage_shield;     // starts shielded by round(stage / 4)
   const char* sprite;
   const char* death_sprite;
-  bool mushroom_slayer = false;    // its kill counts for the Mushroom Slayer challenge
+  bool mushroom_slayer = false;  // its kill counts for the Mushroom Slayer challenge
 };
 
-extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat,
-    enemy_polis, enemy_ghoul, enemy_spider, enemy_sprouter, enemy_bonesy, enemy_golem,
-    enemy_boss_mushroom, enemy_boss_spworm, enemy_boss_eyemon, enemy_boss_boneheads,
-    enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
+extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat, enemy_polis,
+    enemy_ghoul, enemy_spider, enemy_sprouter, enemy_bonesy, enemy_golem, enemy_boss_mushroom, enemy_boss_spworm,
+    enemy_boss_eyemon, enemy_boss_boneheads, enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
 
 // All of them, regular kinds first.
 std::span<const enemy_row* const> enemy_rows();

@@ -81,7 +81,6 @@ void enemy_hit_projectile::on_create() {
   set_sprite(sprite_name());
 }
 
-
 void enemy_hit_projectile::on_step() {
   // Homing runs whatever the pause and the game speed: paused projectiles hover at him.
   x -= 0.5;

@@ -177,12 +177,8 @@ std::string apply_event_outcome(store_record& s, const std::string& kind, int n)
         s.maxhp += 10;
         s.hp = s.maxhp;
         return drink_good + "Health fully Restored\nMax HP +10";
-      case 2:
-        s.regen += 0.1;
-        return drink_good + "Regen +.10";
-      case 3:
-        s.hp -= round_num(s.hp * 0.25);
-        return drink_bad + "HP -25%";
+      case 2: s.regen += 0.1; return drink_good + "Regen +.10";
+      case 3: s.hp -= round_num(s.hp * 0.25); return drink_bad + "HP -25%";
     }
   }
   if (kind == forge_event_kind) {

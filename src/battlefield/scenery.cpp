@@ -11,8 +11,8 @@ namespace tamsovar {
 namespace {
 
 // Layers stack from the far sky to the ground strip; the Knight and enemies stand at 0.
-constexpr double depth_backdrop = 1000, depth_layer = 900, depth_clouds = 800, depth_bird = 700,
-                 depth_decor = 600, depth_ground = 500;
+constexpr double depth_backdrop = 1000, depth_layer = 900, depth_clouds = 800, depth_bird = 700, depth_decor = 600,
+                 depth_ground = 500;
 
 double random_frame(game& g, const instance& i) {
   return i.sprite_index ? std::floor(g.random(i.sprite_index->frame_count())) : 0;
@@ -121,8 +121,7 @@ void stage_decor::on_create() {
   depth = depth_decor;
   // Pieces placed close together spread out before they dress for the area.
   set_sprite("spr_decor_forest");
-  for (int guard = 0; guard < 1000 && crowded(sprite_width(), sprite_height()); ++guard)
-    x += 4 * sprite_width();
+  for (int guard = 0; guard < 1000 && crowded(sprite_width(), sprite_height()); ++guard) x += 4 * sprite_width();
   set_sprite(scenery_of(store.current_area).decor);
   image_speed = 0;
   image_index = random_frame(g, *this);

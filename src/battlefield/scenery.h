@@ -14,8 +14,8 @@ namespace tamsovar {
 // The look of an area by its name; a name not in the cycle looks like the first area.
 const area_scenery& scenery_of(std::string_view area);
 
-constexpr double ground_line = 560;        // where feet stand
-constexpr int blood_moon_backdrop = 7;     // the red sky, in any area
+constexpr double ground_line = 560;     // where feet stand
+constexpr int blood_moon_backdrop = 7;  // the red sky, in any area
 
 // How far a battle object at `parallax` moves left this frame: the stage controller's
 // scroll times the game speed, and nothing while the run is paused, over or fighting.

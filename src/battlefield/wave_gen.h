@@ -22,7 +22,7 @@ struct wave_line {
   double divisor = 1;  // only on stages divisible by this
   double above = 0;    // only on stages above this
   double count = 0;
-  double per_lure = 0;  // added per lure charge
+  double per_lure = 0;                 // added per lure charge
   double x_from = 500, x_span = 2000;  // each lands at an x drawn from [x_from, x_from + x_span)
 };
 

@@ -104,8 +104,8 @@ const wave_line dark_lair[] = {
 
 // In the order of the area table.
 const std::array<std::span<const wave_line>, area_count> waves{
-    mystic_meadows, sunset_meadows, whisper_woods, grim_graveyard, deadly_dungeon,
-    cursed_courtyard, ice_cavern, snowy_peak, deaths_hollow, dark_lair};
+    mystic_meadows,   sunset_meadows, whisper_woods, grim_graveyard, deadly_dungeon,
+    cursed_courtyard, ice_cavern,     snowy_peak,    deaths_hollow,  dark_lair};
 
 }  // namespace
 

@@ -71,7 +71,7 @@ void show_bestiary::on_draw(canvas& c) {
   desc.top = 0xf4f1e6;
   desc.bottom = 0xc2c7d2;
   desc.shadow = true;
-  desc.wrap = 376;  // inside the screen's panel, which ends 16 px short of the screen edge
+  desc.wrap = 376;          // inside the screen's panel, which ends 16 px short of the screen edge
   desc.line_gap = 25 - 16;  // lines 25 px apart in the 16 px main font
   c.text(80, y + 128, myDesc, desc);
 }

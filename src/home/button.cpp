@@ -10,8 +10,8 @@ namespace tamsovar {
 namespace {
 struct face_size {
   const char* sprite;
-  double w, h;    // logical pixels, as the art draws them
-  double lip;     // the darker bottom edge: the label sits above it
+  double w, h;  // logical pixels, as the art draws them
+  double lip;   // the darker bottom edge: the label sits above it
 };
 constexpr face_size faces[] = {
     {"spr_button_wide", 200, 44, 8},

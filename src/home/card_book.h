@@ -19,11 +19,11 @@ constexpr int card_kinds = 10;
 
 struct card_info {
   double id;
-  const char* name;          // on the face
-  const char* bulk_name;     // in the bulk opening's summary
+  const char* name;       // on the face
+  const char* bulk_name;  // in the bulk opening's summary
   double store_record::*copies;
   double store_record::*level;
-  bool rare;                 // drawn on the rare face
+  bool rare;  // drawn on the rare face
 };
 
 // The ten cards in id order.

@@ -50,7 +50,9 @@ bool card_shows_upgrade_marker(game& g, double id) {
   return card && reached(g.store.gems, card_upgrade_cost(g.store, id)) && g.store.*card->copies >= 4;
 }
 
-void draw_card(canvas& c, const instance& who, double id, double scale) { draw_card_at(c, who.g, who.x, who.y, id, scale); }
+void draw_card(canvas& c, const instance& who, double id, double scale) {
+  draw_card_at(c, who.g, who.x, who.y, id, scale);
+}
 
 void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double scale) {
   const card_info* card = find_card(id);

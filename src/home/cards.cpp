@@ -173,8 +173,10 @@ void card_slot::on_timer(int n) {
 
 void card_slot::on_draw(canvas& c) {
   if (card_owned(store, my_id)) draw_card(c, *this, my_id);
-  else draw_card_face(c, g, x, y, card_face::locked);
-  if (truthy(selected)) draw_selection(c, x - card_width / 2, y - card_height / 2, x + card_width / 2, y + card_height / 2);
+  else
+    draw_card_face(c, g, x, y, card_face::locked);
+  if (truthy(selected))
+    draw_selection(c, x - card_width / 2, y - card_height / 2, x + card_width / 2, y + card_height / 2);
 }
 
 std::string card_slot::label() const {
@@ -379,7 +381,8 @@ void card_open::on_timer(int n) {
 void card_open::on_draw(canvas& c) {
   constexpr double scale = 2;
   if (truthy(opened)) draw_card(c, *this, my_id, scale);
-  else draw_card_face(c, g, x, y, card_face::closed, scale);
+  else
+    draw_card_face(c, g, x, y, card_face::closed, scale);
 }
 
 std::string card_open::label() const {

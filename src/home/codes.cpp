@@ -62,7 +62,8 @@ double redeem_bonus_code(game& g, std::string_view text) {
   g.store.*c->flag = 1;
   // gems from codes are a gift, not play: gems_earned does not count them
   if (c->stock) g.store.*c->stock += amount;
-  else g.store.gems += amount;
+  else
+    g.store.gems += amount;
   g.create<show_reward>(0, 0)->myReward = bonus_code_banner(*c, amount);
   save_game(g);
   return amount;

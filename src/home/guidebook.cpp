@@ -66,15 +66,15 @@ std::string stat_note(const stat_entry& e) {
 }
 
 // The timed items and the status effects they and enemy shots leave, in frames at speed 1.
-constexpr double effect_frames = 3600;        // one use of a timed item
-constexpr double hit_effect_frames = 300;     // a slowing or poisoning shot
+constexpr double effect_frames = 3600;     // one use of a timed item
+constexpr double hit_effect_frames = 300;  // a slowing or poisoning shot
 constexpr double focus_crit = 15, vampire_lifesteal = 15, clover_luck = 7;
-constexpr double potion_share = 15;           // percent of max health
+constexpr double potion_share = 15;  // percent of max health
 constexpr double chicken_damage = 5;
 constexpr double lure_stages = 3;
-constexpr double lampoil_charge = 3;          // charge per tick instead of 1
-constexpr double salve_regen = 30;            // percent more regen
-constexpr double poison_share = 1;            // percent of current health per regen tick
+constexpr double lampoil_charge = 3;  // charge per tick instead of 1
+constexpr double salve_regen = 30;    // percent more regen
+constexpr double poison_share = 1;    // percent of current health per regen tick
 
 guide_entry entry(std::string icon, std::string name, std::string text) {
   return {std::move(icon), std::move(name), std::move(text), ""};
@@ -103,12 +103,15 @@ std::vector<guide_entry> guide_entries(int page) {
     out = {
         entry("spr_icon_clock", "Slow", "The sword charges at half speed for " + seconds(hit_effect_frames) + "."),
         entry("spr_icon_poison", "Poison",
-         "Each regen tick costs " + number_text(poison_share) + "% of health for " + seconds(hit_effect_frames) + "."),
+              "Each regen tick costs " + number_text(poison_share) + "% of health for " +
+                  seconds(hit_effect_frames) + "."),
         entry("spr_icon_focus", "Focused", "+" + number_text(focus_crit) + "% critical chance on every hit."),
-        entry("spr_icon_vampire", "Bloodthirst", "+" + number_text(vampire_lifesteal) + "% lifesteal chance on every hit."),
+        entry("spr_icon_vampire", "Bloodthirst",
+              "+" + number_text(vampire_lifesteal) + "% lifesteal chance on every hit."),
         entry("spr_icon_clover", "Lucky", "+" + number_text(clover_luck) + " luck for orbs, items and chests."),
         entry("spr_icon_lure", "Active Lure", "More enemies in every wave while it lasts."),
-        entry("spr_icon_lampoil", "Summoning Oils", "Guardians charge " + number_text(lampoil_charge) + " times as fast."),
+        entry("spr_icon_lampoil", "Summoning Oils",
+              "Guardians charge " + number_text(lampoil_charge) + " times as fast."),
         entry("spr_icon_salve", "Healing", "Every regen tick heals " + number_text(salve_regen) + "% more."),
     };
   } else if (page == 3) {
@@ -117,12 +120,16 @@ std::vector<guide_entry> guide_entries(int page) {
         entry("spr_item_potion", "Potion", "Restores " + number_text(potion_share) + "% of max health."),
         entry("spr_item_megapotion", "Mega Potion", "Restores full health."),
         entry("spr_item_focuspill", "Focus Pill", "+" + number_text(focus_crit) + "% critical chance" + t),
-        entry("spr_item_vampirefang", "Vampire Fang", "+" + number_text(vampire_lifesteal) + "% lifesteal chance" + t),
+        entry("spr_item_vampirefang", "Vampire Fang",
+              "+" + number_text(vampire_lifesteal) + "% lifesteal chance" + t),
         entry("spr_item_clover", "Lucky Clover", "+" + number_text(clover_luck) + " luck" + t),
-        entry("spr_item_chicken", "Chicken", "+" + number_text(chicken_damage) + " attack damage for the rest of the run."),
+        entry("spr_item_chicken", "Chicken",
+              "+" + number_text(chicken_damage) + " attack damage for the rest of the run."),
         entry("spr_item_lure", "Monster Lure", "More enemies for the next " + number_text(lure_stages) + " stages."),
-        entry("spr_item_lampoil", "Lamp Oil", "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t),
-        entry("spr_item_healingsalve", "Healing Salve", "Regen ticks heal " + number_text(salve_regen) + "% more" + t),
+        entry("spr_item_lampoil", "Lamp Oil",
+              "Guardians charge " + number_text(lampoil_charge) + " times as fast" + t),
+        entry("spr_item_healingsalve", "Healing Salve",
+              "Regen ticks heal " + number_text(salve_regen) + "% more" + t),
     };
     // what the item shop at home asks for one
     for (auto& e : out)
@@ -193,8 +200,10 @@ void guide_page_button::on_create() {
   button::on_create();
   set_face(button_face::small);
   if (kind == &btn_guide_upgrades) page = 1, myName = "Upgrades";
-  else if (kind == &btn_guide_effects) page = 2, myName = "Effects";
-  else page = 3, myName = "Items";
+  else if (kind == &btn_guide_effects)
+    page = 2, myName = "Effects";
+  else
+    page = 3, myName = "Items";
 }
 
 void guide_page_button::on_tap() {

@@ -32,7 +32,8 @@ class home_backdrop : public instance {
   }
   void on_draw(canvas& c) override {
     if (sprite_index) draw_self(c);
-    else c.gradient(0, 0, room_width, room_height, 0x5fb0e8, 0x2e6b3c);
+    else
+      c.gradient(0, 0, room_width, room_height, 0x5fb0e8, 0x2e6b3c);
   }
 };
 

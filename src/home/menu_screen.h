@@ -16,10 +16,10 @@ namespace tamsovar {
 class menu_screen : public instance {
   TAMSOVAR_KIND(menu_screen, instance)
  public:
-  std::string heading;      // drawn at the top; empty for none
-  bool show_gems = true;    // the gem balance, top right
-  bool show_keys = false;   // the skull-key count instead
-  std::string body;         // a centred message under the title
+  std::string heading;     // drawn at the top; empty for none
+  bool show_gems = true;   // the gem balance, top right
+  bool show_keys = false;  // the skull-key count instead
+  std::string body;        // a centred message under the title
   colour body_top = c_white, body_bottom = c_white;
   double panel_bottom = 700;  // where the framed panel behind the contents ends
 

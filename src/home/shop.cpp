@@ -18,11 +18,10 @@ using B = btn_shop_item;
 
 const shop_item table[] = {
     {&B::btn_shop_potion, "Potion", "Potion x1", &S::have_potion, 20, "spr_item_potion", true},
-    {&B::btn_shop_megapotion, "Mega Potion", "Mega Potion x1", &S::have_mega_potion, 90, "spr_item_megapotion",
-     true},
+    {&B::btn_shop_megapotion, "Mega Potion", "Mega Potion x1", &S::have_mega_potion, 90, "spr_item_megapotion", true},
     {&B::btn_shop_focuspill, "Focus Pill", "Focus Pill x1", &S::have_focuspill, 30, "spr_item_focuspill", true},
-    {&B::btn_shop_vampirefang, "Vampire Fang", "Vampire Fang x1", &S::have_vampirefang, 30,
-     "spr_item_vampirefang", true},
+    {&B::btn_shop_vampirefang, "Vampire Fang", "Vampire Fang x1", &S::have_vampirefang, 30, "spr_item_vampirefang",
+     true},
     {&B::btn_shop_clover, "Lucky Clover", "Lucky Clover x1", &S::have_clover, 30, "spr_item_clover", true},
     {&B::btn_shop_chicken, "Chicken", "Chicken x1", &S::have_chicken, 40, "spr_item_chicken", true},
     {&B::btn_shop_monsterlure, "Monster Lure", "Monster Lure x1", &S::have_lure, 50, "spr_item_lure", true},
@@ -84,9 +83,7 @@ const shop_item* shop_item_named(std::string_view name) {
   return nullptr;
 }
 
-void count_shopaholic(store_record& s) {
-  challenge_count(s, challenge_shopaholic_id);
-}
+void count_shopaholic(store_record& s) { challenge_count(s, challenge_shopaholic_id); }
 
 bool buy_shop_item(store_record& s, const shop_item& item) {
   if (!reached(s.gems, item.price)) return false;
@@ -136,8 +133,10 @@ void btn_shop_mystery::on_timer(int n) {
   reward_item_name = prizes[g.rng.below(std::size(prizes))];
   // 1 to 5 potions, exactly one mega potion, 1 to 3 of the rest, each count equally likely
   if (reward_item_name == "Potion") reward_items = 1 + g.rng.below(5);
-  else if (reward_item_name == "Mega Potion") reward_items = 1;
-  else reward_items = 1 + g.rng.below(3);
+  else if (reward_item_name == "Mega Potion")
+    reward_items = 1;
+  else
+    reward_items = 1 + g.rng.below(3);
 }
 
 // A tap before the prize is drawn would show the advertisement for nothing: it waits.

@@ -16,11 +16,8 @@ namespace tamsovar {
 namespace {
 
 const font_face faces[] = {
-    {"font_small", 14, false, 8, 14},
-    {"font_main", 16, true, 8, 16},
-    {"font_large", 24, true, 12, 24},
-    {"font_title", 32, true, 16, 32},
-    {"font_tiny", 12, false, 6, 12},
+    {"font_small", 14, false, 8, 14}, {"font_main", 16, true, 8, 16},  {"font_large", 24, true, 12, 24},
+    {"font_title", 32, true, 16, 32}, {"font_tiny", 12, false, 6, 12},
 };
 
 std::string read_file(const std::filesystem::path& p, bool& ok) {
@@ -62,9 +59,7 @@ struct frame_painter {
   void put(int x, int y, pixel c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[y * w + x] = c;
   }
-  pixel get(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < w && y < h) ? px[y * w + x] : 0;
-  }
+  pixel get(int x, int y) const { return (x >= 0 && y >= 0 && x < w && y < h) ? px[y * w + x] : 0; }
 };
 
 class sprite_parser {
@@ -161,8 +156,8 @@ class sprite_parser {
   }
 
   static bool frame_command(std::string_view cmd) {
-    for (std::string_view c : {"copy", "rows", "mirror", "outline", "rect", "vgrad", "hgrad", "disc", "ring", "ellipse",
-                               "line", "tri", "pixel"})
+    for (std::string_view c : {"copy", "rows", "mirror", "outline", "rect", "vgrad", "hgrad", "disc", "ring",
+                               "ellipse", "line", "tri", "pixel"})
       if (cmd == c) return true;
     return false;
   }
@@ -184,11 +179,10 @@ class sprite_parser {
     auto w = split_words(line);
     if (w.empty()) return;
     // A pixel row is a single word made only of palette keys and '.'.
-    if (w.size() == 1 && cur_ && !cur_->frames.empty() && is_row(w[0]) && w[0] != "end" &&
-        w[0] != "frame" && w[0] != "mirror") {
+    if (w.size() == 1 && cur_ && !cur_->frames.empty() && is_row(w[0]) && w[0] != "end" && w[0] != "frame" &&
+        w[0] != "mirror") {
       auto p = painter();
-      if (static_cast<int>(w[0].size()) > cur_->w - row_x_)
-        fail("pixel row is wider than the sprite");
+      if (static_cast<int>(w[0].size()) > cur_->w - row_x_) fail("pixel row is wider than the sprite");
       if (p.on())
         for (size_t i = 0; i < w[0].size(); ++i) {
           if (w[0][i] == '.') continue;
@@ -213,8 +207,7 @@ class sprite_parser {
     if (!cur_) return fail("'" + std::string(cmd) + "' outside a sprite");
     if (cmd == "size") {
       if (!nums(w, 2, n)) return;
-      if (n[0] < 1 || n[1] < 1 || n[0] > 2048 || n[1] > 2048)
-        return fail("size must be between 1 and 2048");
+      if (n[0] < 1 || n[1] < 1 || n[0] > 2048 || n[1] > 2048) return fail("size must be between 1 and 2048");
       if (!cur_->frames.empty()) return fail("'size' after the first frame");
       cur_->w = static_cast<int>(n[0]);
       cur_->h = static_cast<int>(n[1]);
@@ -306,7 +299,7 @@ class sprite_parser {
       for (int y = ya; y <= yb; ++y)
         for (int x = xa; x <= xb; ++x) {
           const double t = vertical ? (hh > 1 ? static_cast<double>(y) / (hh - 1) : 0)
-                                          : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
+                                    : (ww > 1 ? static_cast<double>(x) / (ww - 1) : 0);
           const int gx = x0 + x, gy = y0 + y;
           const double threshold = (bayer[((gy % 4) + 4) % 4][((gx % 4) + 4) % 4] + 0.5) / 16.0;
           p.put(gx, gy, t > threshold ? c2 : c);
@@ -381,7 +374,8 @@ class sprite_parser {
     const int here = line_;
     line_ = cur_->line;  // faults of a whole sprite point at its 'sprite' line
     if (cur_->w <= 0) fail("sprite '" + cur_->name + "' has no size");
-    else if (cur_->frames.empty()) fail("sprite '" + cur_->name + "' has no frame");
+    else if (cur_->frames.empty())
+      fail("sprite '" + cur_->name + "' has no frame");
     if (!bbox_set_) {
       cur_->bbox_l = cur_->bbox_t = 0;
       cur_->bbox_r = cur_->w;
@@ -390,7 +384,8 @@ class sprite_parser {
     if (!store_.keep_pixels)
       for (auto& fr : cur_->frames) std::vector<pixel>().swap(fr);
     if (store_.find(cur_->name)) fail("sprite '" + cur_->name + "' is defined twice");
-    else if (!cur_bad_) store_.add_sprite(std::move(cur_));
+    else if (!cur_bad_)
+      store_.add_sprite(std::move(cur_));
     cur_.reset();
     line_ = here;
   }
@@ -510,7 +505,6 @@ void asset_store::release_pixels() {
   for (auto& pg : pages) std::vector<pixel>().swap(pg.pixels);
   give_back_freed_memory();
 }
-
 
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors) {

@@ -30,16 +30,16 @@ struct sprite_asset {
   std::string name;
   std::string file;
   int line = 0;
-  int w = 0, h = 0;              // art pixels
-  double origin_x = 0, origin_y = 0;  // art pixels
+  int w = 0, h = 0;                                    // art pixels
+  double origin_x = 0, origin_y = 0;                   // art pixels
   int bbox_l = 0, bbox_t = 0, bbox_r = 0, bbox_b = 0;  // art pixels, right/bottom exclusive
-  double speed = 0;              // frames advanced per game frame at image_speed 1
-  double scale = 2;              // logical pixels per art pixel
-  std::vector<std::vector<pixel>> frames;  // w*h each
-  std::vector<atlas_region> regions;       // where each frame sits in the atlas
+  double speed = 0;                                    // frames advanced per game frame at image_speed 1
+  double scale = 2;                                    // logical pixels per art pixel
+  std::vector<std::vector<pixel>> frames;              // w*h each
+  std::vector<atlas_region> regions;                   // where each frame sits in the atlas
   int frame_count() const { return static_cast<int>(frames.size()); }
-  double width() const { return w * scale; }    // logical
-  double height() const { return h * scale; }   // logical
+  double width() const { return w * scale; }   // logical
+  double height() const { return h * scale; }  // logical
 };
 
 // The fonts of the game: Terminus bitmap faces at fixed pixel sizes (monospace).
@@ -71,8 +71,8 @@ class asset_store {
   std::vector<pixel> palette_colors;
   std::unordered_map<char, pixel> palette;
   std::vector<std::unique_ptr<sprite_asset>> sprites;
-  std::vector<audio_clip> clips;      // names and lengths; samples only once rendered
-  std::vector<synth::score> scores;   // what the clips are rendered from
+  std::vector<audio_clip> clips;     // names and lengths; samples only once rendered
+  std::vector<synth::score> scores;  // what the clips are rendered from
   std::vector<atlas_page> pages;
   glyph_block glyphs[static_cast<int>(font_id::count)];
   atlas_region white;  // a 2 x 2 block of white, for untextured shapes
@@ -102,16 +102,14 @@ class asset_store {
 
 // Loads assets_dir/palette.txt and every assets_dir/sprites/*.spr. Faults go to errors with
 // file and line; a faulty sprite is skipped, the rest load.
-void load_sprites(asset_store& store, const std::filesystem::path& assets_dir,
-                  std::vector<asset_error>& errors);
+void load_sprites(asset_store& store, const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
 // Parses one .spr text (exposed for tests).
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors);
 
 // Everything: palette, sprites, atlas, and the sound scores with their clips' lengths. The
 // clips' samples are rendered only where sound is played (render_clips, clip_loader).
-void load_assets(asset_store& store, const std::filesystem::path& assets_dir,
-                 std::vector<asset_error>& errors);
+void load_assets(asset_store& store, const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
 
 // Where the content lives: $TAMSOVAR_ASSETS, then ../share/tamsovar from the program's
 // folder (as installed), then assets/ beside or above the program, then the source tree the

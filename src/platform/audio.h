@@ -17,7 +17,7 @@ struct audio_clip {
   audio_group group = audio_group::effects;
   bool loop = false;  // tracks that loop join their end to their start without a step
   int rate = 44100;
-  int64_t length = 0;  // samples; known from the score before (or without) rendering them
+  int64_t length = 0;            // samples; known from the score before (or without) rendering them
   std::vector<int16_t> samples;  // empty until rendered
   double seconds() const {
     const auto n = length > 0 ? length : static_cast<int64_t>(samples.size());

@@ -85,8 +85,8 @@ bool outside_view(const float* xy, int corners) {
 
 }  // namespace
 
-bool canvas::quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
-                  colour c_top, colour c_bottom, double alpha) {
+bool canvas::quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy, colour c_top,
+                  colour c_bottom, double alpha) {
   if (r.page >= static_cast<int>(assets_.pages.size()) || outside_view(xy, 4)) return false;
   const auto& pg = assets_.pages[r.page];
   const float iw = 1.0f / pg.w, ih = 1.0f / pg.h;
@@ -94,8 +94,14 @@ bool canvas::quad(const atlas_region& r, double u0, double v0, double u1, double
   const float tu1 = static_cast<float>((r.x + u1) * iw), tv1 = static_cast<float>((r.y + v1) * ih);
   const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
   auto mk = [&](int k, colour c, float u, float v) {
-    return vertex{xy[k * 2], xy[k * 2 + 1], static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                  static_cast<uint8_t>(c), a, u, v};
+    return vertex{xy[k * 2],
+                  xy[k * 2 + 1],
+                  static_cast<uint8_t>(c >> 16),
+                  static_cast<uint8_t>(c >> 8),
+                  static_cast<uint8_t>(c),
+                  a,
+                  u,
+                  v};
   };
   auto& b = batch_for(r.page);
   const int base = static_cast<int>(b.vertices.size());
@@ -129,9 +135,8 @@ bool canvas::part(const sprite_asset* s, double frame, double left, double top, 
   const double sx = s->scale * xscale, sy = s->scale * yscale;
   const double x0 = x + (left - s->origin_x) * sx, y0 = y + (top - s->origin_y) * sy;
   const double x1 = x0 + w * sx, y1 = y0 + h * sy;
-  float xy[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                 static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
-                 static_cast<float>(x0), static_cast<float>(y1)};
+  float xy[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y0),
+                 static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x0), static_cast<float>(y1)};
   if (angle != 0) {
     // turned about (x, y)
     const double rad = -angle * 3.14159265358979323846 / 180.0;
@@ -187,12 +192,19 @@ void canvas::disc(double cx, double cy, double r, colour centre, colour rim, dou
   const float u = (assets_.white.x + 1.0f) / pg.w, v = (assets_.white.y + 1.0f) / pg.h;
   const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
   auto mk = [&](double x, double y, colour c) {
-    return vertex{static_cast<float>(x), static_cast<float>(y), static_cast<uint8_t>(c >> 16),
-                  static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), a, u, v};
+    return vertex{static_cast<float>(x),
+                  static_cast<float>(y),
+                  static_cast<uint8_t>(c >> 16),
+                  static_cast<uint8_t>(c >> 8),
+                  static_cast<uint8_t>(c),
+                  a,
+                  u,
+                  v};
   };
   const int base = static_cast<int>(b.vertices.size());
   b.vertices.push_back(mk(cx, cy, centre));
-  for (int i = 0; i <= segs; ++i) b.vertices.push_back(mk(cx + table.cs[segs][i] * r, cy + table.sn[segs][i] * r, rim));
+  for (int i = 0; i <= segs; ++i)
+    b.vertices.push_back(mk(cx + table.cs[segs][i] * r, cy + table.sn[segs][i] * r, rim));
   for (int i = 0; i < segs; ++i) {
     b.indices.push_back(base);
     b.indices.push_back(base + 1 + i);
@@ -257,8 +269,8 @@ double canvas::text_height(std::string_view s, const text_style& st) const {
   return n == 0 ? 0 : n * lh + (n - 1) * st.line_gap;
 }
 
-void canvas::glyph_line(double x, double y, std::string_view line, const text_style& st, colour top,
-                        colour bottom, double alpha) {
+void canvas::glyph_line(double x, double y, std::string_view line, const text_style& st, colour top, colour bottom,
+                        double alpha) {
   const auto& face = font_info(st.font);
   const auto& block = assets_.glyphs[static_cast<int>(st.font)];
   const double cw = face.cell_w * st.scale, ch = face.cell_h * st.scale;
@@ -270,7 +282,7 @@ void canvas::glyph_line(double x, double y, std::string_view line, const text_st
       atlas_region r = block.first;
       r.x += (g % block.columns) * (face.cell_w + 1);
       r.y += (g / block.columns) * (face.cell_h + 1);
-      const float xy[8] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + cw),
+      const float xy[8] = {static_cast<float>(x), static_cast<float>(y),      static_cast<float>(x + cw),
                            static_cast<float>(y), static_cast<float>(x + cw), static_cast<float>(y + ch),
                            static_cast<float>(x), static_cast<float>(y + ch)};
       quad(r, 0, 0, face.cell_w, face.cell_h, xy, top, bottom, alpha);
@@ -293,7 +305,9 @@ void canvas::text(double x, double y, std::string_view s, const text_style& st) 
     // label at either end do not push it aside.
     const size_t first = line.find_first_not_of(' ');
     const size_t lead = first == std::string_view::npos ? 0 : first;
-    const size_t shown = first == std::string_view::npos ? 0 : count_chars(line.substr(lead, line.find_last_not_of(' ') + 1 - lead));
+    const size_t shown = first == std::string_view::npos
+                             ? 0
+                             : count_chars(line.substr(lead, line.find_last_not_of(' ') + 1 - lead));
     const double w = shown * cw, pad = lead * cw;
     double xx = st.h == halign::left ? x : st.h == halign::center ? x - w / 2 - pad : x - w - pad;
     xx = std::round(xx);

@@ -43,8 +43,8 @@ struct text_style {
   bool shadow = false;
   colour shadow_colour = 0x16122a;
   double shadow_offset = 2;
-  double wrap = 0;        // wrap at this width in logical pixels; 0: no wrapping
-  double line_gap = 2;    // extra pixels between lines
+  double wrap = 0;      // wrap at this width in logical pixels; 0: no wrapping
+  double line_gap = 2;  // extra pixels between lines
 };
 
 class canvas {
@@ -67,12 +67,11 @@ class canvas {
 
   // Sprite frame at (x, y) (its origin lands there), scaled, turned by angle degrees
   // (counter-clockwise), tinted, with opacity.
-  void sprite(const sprite_asset* s, double frame, double x, double y, double xscale = 1,
-              double yscale = 1, double angle = 0, colour tint = c_white, double alpha = 1);
+  void sprite(const sprite_asset* s, double frame, double x, double y, double xscale = 1, double yscale = 1,
+              double angle = 0, colour tint = c_white, double alpha = 1);
   // Only part of a frame: left, top, width, height in art pixels (bars that fill).
-  void sprite_part(const sprite_asset* s, double frame, double left, double top, double w,
-                   double h, double x, double y, double xscale = 1, double yscale = 1,
-                   colour tint = c_white, double alpha = 1);
+  void sprite_part(const sprite_asset* s, double frame, double left, double top, double w, double h, double x,
+                   double y, double xscale = 1, double yscale = 1, colour tint = c_white, double alpha = 1);
   // Filled rectangle with a vertical gradient.
   void gradient(double x1, double y1, double x2, double y2, colour top, colour bottom, double alpha = 1);
   void rect(double x1, double y1, double x2, double y2, colour c, double alpha = 1) {
@@ -91,12 +90,12 @@ class canvas {
  private:
   draw_batch& batch_for(int page);
   // False when the quad lies wholly outside the picture and was left out.
-  bool quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy,
-            colour c_top, colour c_bottom, double alpha);
-  bool part(const sprite_asset* s, double frame, double left, double top, double w, double h, double x,
-            double y, double xscale, double yscale, double angle, colour tint, double alpha);
-  void glyph_line(double x, double y, std::string_view line, const text_style& st, colour top,
-                  colour bottom, double alpha);
+  bool quad(const atlas_region& r, double u0, double v0, double u1, double v1, const float* xy, colour c_top,
+            colour c_bottom, double alpha);
+  bool part(const sprite_asset* s, double frame, double left, double top, double w, double h, double x, double y,
+            double xscale, double yscale, double angle, colour tint, double alpha);
+  void glyph_line(double x, double y, std::string_view line, const text_style& st, colour top, colour bottom,
+                  double alpha);
   std::vector<std::string_view> layout(std::string_view s, const text_style& st) const;
 
   const asset_store& assets_;

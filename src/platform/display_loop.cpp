@@ -10,7 +10,8 @@ namespace tamsovar {
 // sixtieth, so an idle game does not spin a core. The step clock keeps the game's pace.
 void run_display_loop(const std::function<bool(double)>& tick) {
   using clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(step_clock::step_seconds));
+  const auto period =
+      std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(step_clock::step_seconds));
   auto last = clock::now();
   auto next = last;
   for (;;) {
@@ -20,7 +21,8 @@ void run_display_loop(const std::function<bool(double)>& tick) {
     next += period;
     const auto after = clock::now();
     if (next > after) std::this_thread::sleep_until(next);
-    else if (after - next > std::chrono::milliseconds(250)) next = after;  // a stall: start the pace afresh
+    else if (after - next > std::chrono::milliseconds(250))
+      next = after;  // a stall: start the pace afresh
   }
 }
 

@@ -46,7 +46,9 @@ class json_fields : public field_sink {
  public:
   explicit json_fields(std::ostream& o) : out(o) {}
   void number(std::string_view name, double v) override { sep() << json_escape(name) << ": " << json_number(v); }
-  void text(std::string_view name, std::string_view v) override { sep() << json_escape(name) << ": " << json_escape(v); }
+  void text(std::string_view name, std::string_view v) override {
+    sep() << json_escape(name) << ": " << json_escape(v);
+  }
   std::ostream& sep() {
     out << (first ? "\n    " : ",\n    ");
     first = false;
@@ -62,7 +64,8 @@ void write_dump(const game& g, std::ostream& out) {
   json_fields st(out);
   for (const auto& f : store_fields()) {
     if (f.number) st.number(f.name, g.store.*f.number);
-    else st.text(f.name, g.store.*f.text);
+    else
+      st.text(f.name, g.store.*f.text);
   }
   out << "\n  },\n  \"hud\": ";
   const instance* hud = nullptr;
@@ -89,7 +92,8 @@ void write_dump(const game& g, std::ostream& out) {
     out << "], \"x\": " << json_number(p->x) << ", \"y\": " << json_number(p->y) << ", \"bbox\": ";
     double l, t, r, b;
     if (p->bbox(l, t, r, b))
-      out << "[" << json_number(l) << ", " << json_number(t) << ", " << json_number(r) << ", " << json_number(b) << "]";
+      out << "[" << json_number(l) << ", " << json_number(t) << ", " << json_number(r) << ", " << json_number(b)
+          << "]";
     else
       out << "null";
     out << ", \"visible\": " << (p->visible ? "true" : "false");

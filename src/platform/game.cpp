@@ -39,7 +39,8 @@ void game::add_room(std::string name, room_builder build) { rooms_[std::move(nam
 void game::room_goto(const std::string& name) {
   if (!rooms_.count(name)) throw std::invalid_argument("no room named " + name);
   if (in_frame_) pending_room_ = name;
-  else enter_room(name);
+  else
+    enter_room(name);
 }
 
 void game::enter_room(const std::string& name) {
@@ -113,9 +114,7 @@ void game::deliver_input(const input_event& e) {
       }
       release_at(e.x, e.y);
       break;
-    case t::move:
-      finger_.x = e.x, finger_.y = e.y;
-      break;
+    case t::move: finger_.x = e.x, finger_.y = e.y; break;
     case t::key_down:
       keys_held_.insert(e.key);
       if (ads.covering() && e.key == "Escape") return ads.dismiss();
@@ -126,12 +125,8 @@ void game::deliver_input(const input_event& e) {
       keys_held_.erase(e.key);
       each_live([&](instance& i) { i.on_key_up(e.key); });
       break;
-    case t::text_typed:
-      text_input.type(e.text);
-      break;
-    case t::text_reply:
-      text_input.answer(e.ok, e.text);
-      break;
+    case t::text_typed: text_input.type(e.text); break;
+    case t::text_reply: text_input.answer(e.ok, e.text); break;
     case t::focus_lost:
     case t::focus_gained: {
       const bool now = e.kind == t::focus_gained;
@@ -228,7 +223,8 @@ void game::run_touches() {
   column_items_.resize(column_start_[columns]);
   fill_.assign(column_start_.begin(), column_start_.end() - 1);
   for (size_t n = 0; n < boxes_.size(); ++n)
-    for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c) column_items_[fill_[c]++] = static_cast<uint32_t>(n);
+    for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c)
+      column_items_[fill_[c]++] = static_cast<uint32_t>(n);
 
   std::vector<uint32_t> hits;
   for (instance* a : touchers_) {
@@ -241,7 +237,8 @@ void game::run_touches() {
         const auto& o = boxes_[column_items_[k]];
         if (o.l < r && l < o.r && o.t < b && t < o.b && o.who != a) hits.push_back(column_items_[k]);
       }
-    std::sort(hits.begin(), hits.end(), [&](uint32_t p, uint32_t q) { return boxes_[p].who->id < boxes_[q].who->id; });
+    std::sort(hits.begin(), hits.end(),
+              [&](uint32_t p, uint32_t q) { return boxes_[p].who->id < boxes_[q].who->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     const auto kinds = a->touch_kinds();
     for (uint32_t h : hits) {

@@ -4,9 +4,12 @@ namespace tamsovar {
 
 bool parse_ads_mode(std::string_view s, ads_mode& out) {
   if (s == "none") out = ads_mode::none;
-  else if (s == "house") out = ads_mode::house;
-  else if (s == "instant") out = ads_mode::instant;
-  else return false;
+  else if (s == "house")
+    out = ads_mode::house;
+  else if (s == "instant")
+    out = ads_mode::instant;
+  else
+    return false;
   return true;
 }
 
@@ -46,7 +49,9 @@ void house_ads::draw(canvas& c) const {
   c.gradient(40, 170, 440, 630, 0x4a3a6b, 0x2b2140);
   c.frame_rect(40, 170, 440, 630, 4, 0xe6ab2a);
   if (assets_)
-    if (auto* logo = assets_->find("spr_title_logo")) c.sprite(logo, 0, 240 - logo->width() / 2 + logo->origin_x * logo->scale, 270);  // its centre: the whole logo inside the frame
+    if (auto* logo = assets_->find("spr_title_logo"))
+      c.sprite(logo, 0, 240 - logo->width() / 2 + logo->origin_x * logo->scale,
+               270);  // its centre: the whole logo inside the frame
   text_style big;
   big.font = font_id::large;
   big.h = halign::center;

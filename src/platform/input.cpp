@@ -141,7 +141,9 @@ bool parse_input_script(std::istream& in, input_script& out, std::string& error)
     if (what.empty()) return fail("missing event");
     input_event e;
     if (what == "down" || what == "up" || what == "move") {
-      e.kind = what == "down" ? input_event::type::down : what == "up" ? input_event::type::up : input_event::type::move;
+      e.kind = what == "down" ? input_event::type::down
+               : what == "up" ? input_event::type::up
+                              : input_event::type::move;
       if (!coordinate(sc.word(), e.x) || !coordinate(sc.word(), e.y)) return fail(what + " needs x and y");
     } else if (what == "key_down" || what == "key_up") {
       e.kind = what == "key_down" ? input_event::type::key_down : input_event::type::key_up;
@@ -178,8 +180,14 @@ void write_input_event(std::ostream& out, uint64_t frame, const input_event& e) 
     case t::move: out << "move " << xy(); break;
     case t::key_down: out << "key_down " << e.key; break;
     case t::key_up: out << "key_up " << e.key; break;
-    case t::text_typed: out << "type"; write_text(out, e.text); break;
-    case t::text_reply: out << "text " << (e.ok ? "ok" : "cancel"); write_text(out, e.text); break;
+    case t::text_typed:
+      out << "type";
+      write_text(out, e.text);
+      break;
+    case t::text_reply:
+      out << "text " << (e.ok ? "ok" : "cancel");
+      write_text(out, e.text);
+      break;
     case t::focus_lost: out << "focus_lost"; break;
     case t::focus_gained: out << "focus_gained"; break;
   }

@@ -13,8 +13,17 @@ namespace tamsovar {
 struct input_event {
   // focus_lost / focus_gained: the player left the game (another window took the focus, the
   // window was minimised, the page was hidden) or came back to it.
-  enum class type { down, up, move, key_down, key_up, text_typed, text_reply, focus_lost, focus_gained } kind =
-      type::down;
+  enum class type {
+    down,
+    up,
+    move,
+    key_down,
+    key_up,
+    text_typed,
+    text_reply,
+    focus_lost,
+    focus_gained
+  } kind = type::down;
   double x = 0, y = 0;
   std::string key;   // key_down / key_up: the key's name ("G", "Escape", "Backspace", "Return")
   bool ok = false;   // text_reply

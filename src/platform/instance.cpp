@@ -31,7 +31,8 @@ void instance::remove() {
 }
 
 void instance::draw_self(canvas& c) const {
-  if (sprite_index) c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+  if (sprite_index)
+    c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
 }
 
 void instance::set_sprite(std::string_view name) {

@@ -97,8 +97,8 @@ class instance {
   double depth = 0;  // larger depths are drawn first (further back)
   bool visible = true;
   bool persistent = false;  // survives room changes
-  timer_bank alarm;  // timers in frames; a timer that reaches 0 fires once
-  bool removed = false;  // read it; set it with remove()
+  timer_bank alarm;         // timers in frames; a timer that reaches 0 fires once
+  bool removed = false;     // read it; set it with remove()
 
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.
@@ -139,7 +139,9 @@ class instance {
   void remove();
   bool is(const kind_info& k) const { return kind->is_a(k); }
   template <class K>
-  bool is() const { return kind->is_a(K::kind_def); }
+  bool is() const {
+    return kind->is_a(K::kind_def);
+  }
   // Box in room coordinates; false when the instance has neither sprite nor mask.
   bool bbox(double& l, double& t, double& r, double& b) const;
   bool contains(double px, double py) const;

@@ -14,8 +14,8 @@ constexpr double exact_scale_step = 0.5;
 constexpr double exact_fill_share = 0.85;
 
 struct screen_fit {
-  double render_scale = 1;  // the picture is drawn at this exact scale ...
-  bool smooth = false;      // ... then, if set, filtered down to the shown size
+  double render_scale = 1;             // the picture is drawn at this exact scale ...
+  bool smooth = false;                 // ... then, if set, filtered down to the shown size
   int x = 0, y = 0, w = 480, h = 800;  // where it is shown in the window, in pixels
 };
 

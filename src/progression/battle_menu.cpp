@@ -94,8 +94,10 @@ void tab_button::build() {
   if (hud* h = battle_hud(g)) h->menu_tab = hud_tab;
   g.instances.for_each<default_upgrade_button>([](default_upgrade_button& b) { b.remove(); });
   if (near(store_tab, 0)) build_upgrades_tab(g);
-  else if (near(store_tab, 1)) build_items_tab(g);
-  else build_guardians_tab(g);
+  else if (near(store_tab, 1))
+    build_items_tab(g);
+  else
+    build_guardians_tab(g);
 }
 
 void tab_button::on_tap() {

@@ -42,10 +42,10 @@ class card_attack : public instance {
 class weapon_orb : public card_attack {
   TAMSOVAR_KIND(weapon_orb, card_attack)
  public:
-  double angle = 0;       // degrees, counter-clockwise from the right
+  double angle = 0;  // degrees, counter-clockwise from the right
   double angle_rate = 2.5;
   double distance = 84;
-  double stun = 0;        // frames until it may hit again
+  double stun = 0;  // frames until it may hit again
   void on_create() override;
   void on_step() override;
   void on_touch(instance& other) override;

@@ -86,9 +86,7 @@ void guardian_button::describe(field_sink& out) const {
   out.number("charge_share", charge_share());
 }
 
-std::string guardian_button::label() const {
-  return store.*(info->level) > 0 ? myName : "Guardian Hidden";
-}
+std::string guardian_button::label() const { return store.*(info->level) > 0 ? myName : "Guardian Hidden"; }
 
 void btn_guardian_default::on_create() {
   default_upgrade_button::on_create();

@@ -17,11 +17,11 @@ class default_guardian;
 
 struct guardian_info {
   const kind_info* kind;
-  const char* name;    // "Shiva": the log line, the home buttons
-  const char* title;   // "Shiva - Ice Storm": the in-run button
+  const char* name;   // "Shiva": the log line, the home buttons
+  const char* title;  // "Shiva - Ice Storm": the in-run button
   const kind_info* run_button;
   const kind_info* menu_button;
-  double unlock_price;  // in guardian keys
+  double unlock_price;              // in guardian keys
   double store_record::*level;      // 0 = locked
   double store_record::*ready;      // charge gathered this run
   double store_record::*readytime;  // charge needed

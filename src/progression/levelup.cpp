@@ -75,7 +75,8 @@ void show_levelup::draw_offers() {
   }
   const double slots[3] = {slot_1, slot_2, slot_3};
   for (int i = 0; i < 3; ++i) create<btn_lvl_upgrade>(levelup_card_x, levelup_card_y[i])->my_id = slots[i];
-  if (!g.instances.exists<btn_reroll>() && !truthy(store.auto_perk)) create<btn_reroll>(levelup_card_x, levelup_reroll_y);
+  if (!g.instances.exists<btn_reroll>() && !truthy(store.auto_perk))
+    create<btn_reroll>(levelup_card_x, levelup_reroll_y);
 }
 
 void show_levelup::on_draw_late(canvas& c) {
@@ -103,7 +104,7 @@ void btn_lvl_upgrade::on_create() {
   image_xscale = image_yscale = 2;
   set_face(button_face::wide);
   image_alpha = 0.01;
-  alarm[0] = 3;  // the texts
+  alarm[0] = 3;                                // the texts
   if (truthy(store.auto_perk)) alarm[1] = 10;  // takes itself
 }
 

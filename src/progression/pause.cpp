@@ -57,7 +57,8 @@ void btn_pause::on_tap() {
   hud* h = battle_hud(g);
   if (!h) return;
   if (!truthy(h->game_paused) && !truthy(h->game_over)) open_pause_menu(g);
-  else h->game_paused = 0;
+  else
+    h->game_paused = 0;
 }
 
 void btn_pause::on_key_down(std::string_view key) {
@@ -170,7 +171,8 @@ void open_pause_menu(game& g) {
   put<btn_autoperk>(g, left_x, 346);
   put<btn_autoevent>(g, right_x, 346);
   for (int slot = 0; slot < 3; ++slot) create_challenge_panel(g, slot, 240, 404 + 35 * slot);
-  for (int slot = 0; slot < 4; ++slot) g.create<card_show_pause>(62 + 118 * slot, 494 + tile_half_h)->my_slot = slot;
+  for (int slot = 0; slot < 4; ++slot)
+    g.create<card_show_pause>(62 + 118 * slot, 494 + tile_half_h)->my_slot = slot;
 }
 
 void focus_changed(game& g, bool focused) {

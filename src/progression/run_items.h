@@ -16,8 +16,8 @@ struct run_item_info {
   const kind_info* kind;
   const char* label;
   double store_record::*held;
-  bool heals;          // usable only below full health
-  bool fast;           // a long hold uses it every frame after 120
+  bool heals;  // usable only below full health
+  bool fast;   // a long hold uses it every frame after 120
   void (*use)(item_button&);
   const char* log_text;
 };

@@ -47,9 +47,8 @@ std::string calc_time(double f) {
   return number_text(round_num(f / second));
 }
 
-void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour top, colour bottom,
-                      double alpha, colour shadow_top, colour shadow_bottom, double shadow_alpha,
-                      text_style st) {
+void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour top, colour bottom, double alpha,
+                      colour shadow_top, colour shadow_bottom, double shadow_alpha, text_style st) {
   st.shadow = false;
   st.top = shadow_top;
   st.bottom = shadow_bottom;

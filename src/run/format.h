@@ -22,9 +22,8 @@ std::string one_decimal_text(double v);
 void draw_text2(canvas& c, double x, double y, std::string_view s, colour col, text_style st = {});
 // The same with vertical gradients; the shadow, drawn first at +2, +2, has its own
 // gradient and opacity.
-void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour top, colour bottom,
-                      double alpha, colour shadow_top, colour shadow_bottom, double shadow_alpha,
-                      text_style st = {});
+void draw_text_color2(canvas& c, double x, double y, std::string_view s, colour top, colour bottom, double alpha,
+                      colour shadow_top, colour shadow_bottom, double shadow_alpha, text_style st = {});
 // The text with a dark rim one pixel round every stroke, for small type on button faces:
 // a drop shadow leaves white and yellow unreadable on the light faces (the yellow scheme).
 void draw_text_rim(canvas& c, double x, double y, std::string_view s, colour col, text_style st = {});

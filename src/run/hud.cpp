@@ -27,8 +27,8 @@ namespace tamsovar {
 namespace {
 
 // Card ids as the collection numbers them.
-constexpr double card_inheritance = 2, card_heartpiece = 3, card_mineshaft = 4, card_orb = 5,
-                 card_evilcreed = 10, card_mastery = 11;
+constexpr double card_inheritance = 2, card_heartpiece = 3, card_mineshaft = 4, card_orb = 5, card_evilcreed = 10,
+                 card_mastery = 11;
 
 // A button that stands on a panel drawn in the late pass, so it draws there too.
 template <class B>
@@ -116,7 +116,8 @@ void hud::start_stage_effects(bool prepared) {
     store.hp = store.maxhp;
     store.regen += 0.01 * store.card_lvl_heartpiece;
   }
-  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0)) g.create<mineshaft>(mineshaft_x, battle_ground_y);
+  if (card_equipped(store, card_mineshaft) && stage > 1 && near(std::fmod(stage, 3), 0))
+    g.create<mineshaft>(mineshaft_x, battle_ground_y);
   if (card_equipped(store, card_orb)) g.create<weapon_orb>(x, y);  // the controller stands at the Knight
   if (card_equipped(store, card_mastery) && stage > 1) {
     if (!prepared) store.xp += store.card_lvl_mastery + 9;

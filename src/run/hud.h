@@ -13,19 +13,19 @@ namespace tamsovar {
 class hud : public instance {
   TAMSOVAR_KIND(hud, instance)
  public:
-  double game_paused = 0;     // 1 freezes the battle (pause menu, level-up, random events)
-  double game_over = 0;       // 1 once the run has ended
-  double current_speed = 2;   // world scroll before the game-speed factor: 2 running, 0 fighting
-  double stage_complete = 0;  // set by the wave generator when the wave is gone
-  double show_fade = 1;       // black over the battlefield; falls at start, rises at the end
-  double show_stage = 3;      // area banner opacity (above 1 draws fully opaque)
-  double menu_tab = 0;        // in-run menu tab: 0 upgrades, 2 items, 3 guardians
-  double throw_axe = 180;     // frames to the next axe of the axes card
-  double luck_boost = 0;      // 7 while a Lucky Clover runs
-  double tmp_crit_boost = 0;  // Focus Pill boost at the Knight's latest hit
+  double game_paused = 0;          // 1 freezes the battle (pause menu, level-up, random events)
+  double game_over = 0;            // 1 once the run has ended
+  double current_speed = 2;        // world scroll before the game-speed factor: 2 running, 0 fighting
+  double stage_complete = 0;       // set by the wave generator when the wave is gone
+  double show_fade = 1;            // black over the battlefield; falls at start, rises at the end
+  double show_stage = 3;           // area banner opacity (above 1 draws fully opaque)
+  double menu_tab = 0;             // in-run menu tab: 0 upgrades, 2 items, 3 guardians
+  double throw_axe = 180;          // frames to the next axe of the axes card
+  double luck_boost = 0;           // 7 while a Lucky Clover runs
+  double tmp_crit_boost = 0;       // Focus Pill boost at the Knight's latest hit
   double tmp_lifesteal_boost = 0;  // Vampire Fang boost at the Knight's latest hit
-  double endMessage = 0;      // which farewell line the game-over panel shows
-  double banner_gap = 0;      // centres the area name on its banner
+  double endMessage = 0;           // which farewell line the game-over panel shows
+  double banner_gap = 0;           // centres the area name on its banner
 
   void on_create() override;
   void on_step() override;

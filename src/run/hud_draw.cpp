@@ -16,9 +16,8 @@ namespace tamsovar {
 
 namespace {
 
-constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a,
-                 orange = 0xf6a63f, red = 0xc23a33, green = 0x8fcf5a, purple = 0x7b4fa4,
-                 lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8,
+constexpr colour white = 0xf4f1e6, light_grey = 0xc2c7d2, yellow = 0xfff07a, orange = 0xf6a63f, red = 0xc23a33,
+                 green = 0x8fcf5a, purple = 0x7b4fa4, lavender = 0x8a72b8, blue = 0x2f6db0, sky = 0x5fb0e8,
                  leaf = 0x4f9a3f, banner_night = 0x2b2140;
 constexpr double rage_card = 7;
 constexpr double sky_bottom = ground_line;
@@ -45,7 +44,8 @@ void bar(canvas& c, const game& g, double x, double y, double filled, colour top
   const sprite_asset* frame = g.assets.sprite("spr_bar_frame");
   const double w = back ? back->width() : 200, h = back ? back->height() : 16;
   if (back) c.sprite(back, 0, x, y);
-  else c.rect(x, y, x + w, y + h, 0x16122a);
+  else
+    c.rect(x, y, x + w, y + h, 0x16122a);
   if (filled > 0) c.gradient(x + 2, y + 2, x + 2 + (w - 4) * filled, y + h - 2, top, bottom);
   if (frame) c.sprite(frame, 0, x, y);
 }
@@ -117,8 +117,8 @@ void active_items(canvas& c, const game& g, const store_record& s) {
     bool count;  // a number of stages, not a time
   };
   const item items[] = {
-      {"spr_icon_focus", s.active_focus, false},   {"spr_icon_vampire", s.active_vampire, false},
-      {"spr_icon_clover", s.active_clover, false}, {"spr_icon_lure", s.active_lures, true},
+      {"spr_icon_focus", s.active_focus, false},     {"spr_icon_vampire", s.active_vampire, false},
+      {"spr_icon_clover", s.active_clover, false},   {"spr_icon_lure", s.active_lures, true},
       {"spr_icon_lampoil", s.active_lampoil, false}, {"spr_icon_salve", s.active_salve, false},
   };
   text_style st = style(font_id::small, halign::left, valign::middle);
@@ -212,7 +212,8 @@ std::vector<panel_text> game_over_texts(const store_record& s, double end_messag
   line("Tier Multiplier: x" + calc_number(display_tier(s.current_stage)), 52, y + 6, halign::left, font_id::main,
        white, white);
   if (paid)
-    line("Bonus Gems: " + calc_number(s.gems_earned_run), cx, y + 44, halign::center, font_id::large, yellow, orange);
+    line("Bonus Gems: " + calc_number(s.gems_earned_run), cx, y + 44, halign::center, font_id::large, yellow,
+         orange);
   line(std::string(farewell_line(end_message)), cx, y + 92, halign::center, font_id::main, green, green);
   return out;
 }
@@ -244,7 +245,8 @@ bool kind_on_screen(game& g, std::string_view kind) {
 
 void draw_battle_hud(canvas& c, const hud& h, const store_record& s) {
   if (!truthy(h.game_paused)) display(c, h, s);
-  else if (!kind_on_screen(h.g, "event_handler")) pause_veil(c, h);
+  else if (!kind_on_screen(h.g, "event_handler"))
+    pause_veil(c, h);
   if (truthy(h.game_over)) game_over_panel(c, h, s);
 }
 

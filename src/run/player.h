@@ -16,11 +16,11 @@ class default_enemy;
 class player : public instance {
   TAMSOVAR_KIND(player, instance)
  public:
-  std::string mode = "run";     // "run", "battle" (standing at an enemy), "attack" (swinging)
-  double attack_buffer = 0;     // grows every frame; a swing needs store.attack_buffer_cap
-  double attack_range = 70;     // reach at which he stops; enemies use it too
-  double hit_check = 0;         // 1 once this swing has hit; a swing hits one enemy
-  double damaged = 0;           // hurt window in frames, set by enemy attacks
+  std::string mode = "run";       // "run", "battle" (standing at an enemy), "attack" (swinging)
+  double attack_buffer = 0;       // grows every frame; a swing needs store.attack_buffer_cap
+  double attack_range = 70;       // reach at which he stops; enemies use it too
+  double hit_check = 0;           // 1 once this swing has hit; a swing hits one enemy
+  double damaged = 0;             // hurt window in frames, set by enemy attacks
   double tmp_guardian_boost = 0;  // extra guardian charge per tick (Lamp Oil)
 
   void on_create() override;

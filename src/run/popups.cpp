@@ -12,7 +12,7 @@ namespace {
 // words float with the battlefield, under the display.
 constexpr double depth_reward = -20000, depth_status = -30;
 constexpr colour green = 0x8fcf5a, yellow = 0xfff07a;
-constexpr double reward_y = 300;  // the banner's fixed height on the screen ...
+constexpr double reward_y = 300;       // the banner's fixed height on the screen ...
 constexpr double home_reward_y = 196;  // ... but at home, over the sky: at 300 it hid Start Run
 }  // namespace
 

@@ -19,8 +19,8 @@ class story_controller : public instance {
   double story_frame = 0;  // page 0 to 6; 7 once the last page was tapped away
   double show_frame = 0;   // opacity of the text box; -1 at a page turn, so it starts blank
   std::string text_frame;
-  double wait = 15;        // frames before the first tap counts
-  double show_fade = 0;    // the closing black cover
+  double wait = 15;      // frames before the first tap counts
+  double show_fade = 0;  // the closing black cover
 
   void on_create() override;
   void on_step() override;

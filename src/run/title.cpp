@@ -35,8 +35,10 @@ void title::on_timer(int n) {
     if (!truthy(store.story_scene)) g.room_goto("rm_story_intro");
     // A run whose Knight has no health left has ended (its payout is already in the record):
     // it is never resumed, or every start would end it and pay it again.
-    else if (store.current_stage >= 2 && store.hp > 0) g.room_goto("rm_maingame");
-    else g.room_goto("rm_menu_home");
+    else if (store.current_stage >= 2 && store.hp > 0)
+      g.room_goto("rm_maingame");
+    else
+      g.room_goto("rm_menu_home");
   }
 }
 
@@ -66,7 +68,8 @@ void title::on_step() {
 
 void title::on_draw(canvas& c) {
   if (auto* back = g.assets.sprite("spr_title_backdrop")) c.sprite(back, 0, 0, 0);
-  else c.gradient(0, 0, room_width, room_height, 0x2f6db0, 0x16122a);
+  else
+    c.gradient(0, 0, room_width, room_height, 0x2f6db0, 0x16122a);
   c.sprite(sprite_index, 0, x, y, scale, scale, 0, c_white, image_alpha);
   text_style hint;
   hint.h = halign::center;

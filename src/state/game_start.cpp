@@ -18,7 +18,8 @@ void game_start(game& g) {
   for (const auto& f : store_fields()) {
     if (f.life != field_life::start) continue;
     if (f.number) g.store.*f.number = fresh.*f.number;
-    else g.store.*f.text = fresh.*f.text;
+    else
+      g.store.*f.text = fresh.*f.text;
   }
   reset_progress(g.store);
   reset_run(g.store);

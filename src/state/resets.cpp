@@ -15,7 +15,8 @@ void reset_lifetime(store_record& s, bool (*wanted)(field_life)) {
   for (const auto& f : store_fields()) {
     if (!wanted(f.life)) continue;
     if (f.number) s.*f.number = d.*f.number;
-    else s.*f.text = d.*f.text;
+    else
+      s.*f.text = d.*f.text;
   }
 }
 

@@ -274,17 +274,17 @@ enum class field_life { progress, run, volatile_, start };
 // or a card id, where a neighbouring value would mean something else).
 struct field_limits {
   double min = -1e300, max = 1e300;
-  bool whole = false;            // whole numbers only: a fraction is cut towards the minimum
+  bool whole = false;              // whole numbers only: a fraction is cut towards the minimum
   bool not_below_default = false;  // prices and permanent bases never fall below their start
-  bool default_outside = false;  // outside the range (or a fraction): back to the default
+  bool default_outside = false;    // outside the range (or a fraction): back to the default
 };
 
 struct store_field {
   std::string_view name;
-  double store_record::*number = nullptr;      // set for numeric fields
-  std::string store_record::*text = nullptr;   // set for the text fields
+  double store_record::*number = nullptr;     // set for numeric fields
+  std::string store_record::*text = nullptr;  // set for the text fields
   field_life life = field_life::progress;
-  field_limits limits{};                       // numeric fields only
+  field_limits limits{};  // numeric fields only
 };
 
 // Every field of the record, in save-file order, then the volatile and start fields.

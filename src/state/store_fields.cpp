@@ -23,7 +23,7 @@ constexpr field_limits amount{.min = 0, .max = most, .whole = true};  // gems, i
 constexpr field_limits measure{.min = 0, .max = most};                // stats, timers, charges, goals
 constexpr field_limits level{.min = 1, .max = most, .whole = true};
 constexpr field_limits at_least_one{.min = 1, .max = most};
-constexpr field_limits multiplier{.min = 1, .max = most};   // a critical hit is never weaker
+constexpr field_limits multiplier{.min = 1, .max = most};  // a critical hit is never weaker
 constexpr field_limits meter{.min = 0, .max = 100};
 constexpr field_limits stage{.min = 1, .max = last_stage, .whole = true};
 constexpr field_limits stage_or_none{.min = 0, .max = last_stage, .whole = true};

@@ -31,44 +31,53 @@ TEST(challenges, every_counter_counts_its_event_only_while_active_and_short_of_t
     std::function<void(battlefield&)> happen;
   };
   const row rows[] = {
-      {challenge_mushroom_slayer_id, [](battlefield& b) {
+      {challenge_mushroom_slayer_id,
+       [](battlefield& b) {
          b.make(enemy_mushroom)->hp = 0;
          b.make(enemy_mushroom_poison)->hp = 0;  // not a plain Mushkin
          b.make(enemy_boss_mushroom)->hp = 0;    // nor is the boss
          b.tg.run(1);
        }},
-      {challenge_boss_slayer_id, [](battlefield& b) {
+      {challenge_boss_slayer_id,
+       [](battlefield& b) {
          b.make(enemy_boss_mushroom)->hp = 0;
          b.make(enemy_goblin)->hp = 0;
          b.tg.run(1);
        }},
-      {challenge_survivor_id, [](battlefield& b) {
+      {challenge_survivor_id,
+       [](battlefield& b) {
          auto* w = b.g().create<waveGen>(140, battle_ground_y);
          w->alarm[0] = -1;
          w->waveWait = 1;  // the wave came and is gone
          b.tg.run(2);
        }},
-      {challenge_headshot_king_id, [](battlefield& b) {
+      {challenge_headshot_king_id,
+       [](battlefield& b) {
          b.store().critical_chance = 100;
          land_a_blow(b);
        }},
-      {challenge_bloodthirst_id, [](battlefield& b) {
+      {challenge_bloodthirst_id,
+       [](battlefield& b) {
          b.store().lifesteal_chance = 100;  // at full health too
          land_a_blow(b);
        }},
-      {challenge_healer_id, [](battlefield& b) {
+      {challenge_healer_id,
+       [](battlefield& b) {
          b.store().regen = 1;
          b.knight->on_timer(0);  // one regeneration tick
        }},
-      {challenge_shopaholic_id, [](battlefield& b) {
+      {challenge_shopaholic_id,
+       [](battlefield& b) {
          b.store().gems = 1000;
          buy_shop_item(b.store(), shop_items()[0]);
        }},
-      {challenge_learning_id, [](battlefield& b) {
+      {challenge_learning_id,
+       [](battlefield& b) {
          b.store().xp = b.store().next_level;
          b.ctl->check_lvl_up();
        }},
-      {challenge_item_master_id, [](battlefield& b) {
+      {challenge_item_master_id,
+       [](battlefield& b) {
          b.store().have_chicken = 1;
          b.g().instances.create_as<item_button>(item_button::btn_item_chicken, 120, 700)->on_tap();
        }},
@@ -117,7 +126,7 @@ TEST(challenges, goals_rewards_and_the_counts_that_pass_or_stop_at_the_goal) {
   battlefield b;
   b.store().regen = 3;
   for (int i = 0; i < 20; ++i) b.knight->on_timer(0);  // one regeneration tick
-  EXPECT_EQ(b.store().goal_healer, 51);  // 17 ticks, then it stops
+  EXPECT_EQ(b.store().goal_healer, 51);                // 17 ticks, then it stops
 
   // One use of Use All counts 25, but never past the goal.
   for (double before : {0.0, 10.0}) {

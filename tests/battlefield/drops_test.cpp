@@ -24,9 +24,9 @@ std::string last_status(game& g) {
 TEST(drops, the_loot_roll_drops_each_item_at_its_share) {
   battlefield b;
   const std::map<std::string, double> share = {
-      {"item_potion", 24.51},     {"item_lampoil", 13.60},  {"item_vampirefang", 15.71},
-      {"item_focuspill", 12.81},  {"item_chicken", 10.29},  {"item_luckyclover", 8.15},
-      {"item_megapotion", 6.36},  {"item_monsterlure", 4.88}, {"item_healingsalve", 3.70},
+      {"item_potion", 24.51},    {"item_lampoil", 13.60},    {"item_vampirefang", 15.71},
+      {"item_focuspill", 12.81}, {"item_chicken", 10.29},    {"item_luckyclover", 8.15},
+      {"item_megapotion", 6.36}, {"item_monsterlure", 4.88}, {"item_healingsalve", 3.70},
   };
   constexpr int rolls = 40000;
   for (int i = 0; i < rolls; ++i) drop_item(*b.knight);
@@ -70,8 +70,10 @@ TEST(drops, each_pickup_adds_to_the_lasting_store_once_ready_also_while_paused) 
     const double x = b.knight->x, y = b.knight->y - 2;
     instance* p = nullptr;
     if (const item_row* r = item_row_named(c.kind)) p = b.g().instances.create_as<item_pickup>(r->kind, x, y);
-    else if (std::string(c.kind) == "item_gem") p = b.g().create<item_gem>(x, y);
-    else p = b.g().create<item_guardiankey>(x, y);
+    else if (std::string(c.kind) == "item_gem")
+      p = b.g().create<item_gem>(x, y);
+    else
+      p = b.g().create<item_guardiankey>(x, y);
     const uint64_t id = p->id;
     b.tg.run(4);
     EXPECT_EQ(b.store().*c.field, before);

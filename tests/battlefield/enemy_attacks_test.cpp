@@ -24,9 +24,8 @@ TEST(EnemyAttacks, DamageThroughDefenseAndStatus) {
     const char* kind;
   };
   const hit cases[] = {
-      {0, 4, 4, false, false, "flying"},   {50, 4, 2, false, false, "flying"},
-      {100, 4, 0, true, false, "slow"},    {10, 0.5, 0.45, false, true, "poison"},
-      {0, 3, 3, false, false, "medium"},
+      {0, 4, 4, false, false, "flying"},      {50, 4, 2, false, false, "flying"}, {100, 4, 0, true, false, "slow"},
+      {10, 0.5, 0.45, false, true, "poison"}, {0, 3, 3, false, false, "medium"},
   };
   for (const auto& c : cases) {
     battle b;

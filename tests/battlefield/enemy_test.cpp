@@ -32,10 +32,10 @@ TEST(enemy, set_up_scales_with_base_level_stage_gems_and_blood_moon) {
   const scaling cases[] = {
       {&enemy_goblin, 11, 13, 0, 0, 24 + 2 + 13, 2 + 1.3},  // the first stage of Sunset Meadows
       {&enemy_goblin, 12, 14, 500, 0, 40, 3.4},
-      {&enemy_goblin, 12, 14, 100000, 0, 40, 4.4},     // a rich Knight meets harder blows
-      {&enemy_goblin, 12, 14, 100000, 1, 80, 8.8},     // doubled after the gem bonus
-      {&enemy_goblin, 12, 14, 500, 2, 40, 3.4},        // the moon only rises next stage
-      {&enemy_boss_mushroom, 10, 30, 0, 1, 270, 4},    // bosses ignore the moon
+      {&enemy_goblin, 12, 14, 100000, 0, 40, 4.4},   // a rich Knight meets harder blows
+      {&enemy_goblin, 12, 14, 100000, 1, 80, 8.8},   // doubled after the gem bonus
+      {&enemy_goblin, 12, 14, 500, 2, 40, 3.4},      // the moon only rises next stage
+      {&enemy_boss_mushroom, 10, 30, 0, 1, 270, 4},  // bosses ignore the moon
       {&enemy_mushroom, 100, 0, 0, 0, 5, 0.5},
       {&enemy_mushroom, 101, 0, 0, 0, 5 + 10, 0.5},
       {&enemy_boss_mushroom, 101, 175, 0, 0, 6060 + 175 + 10 + 202, 1 + 17.5},
@@ -65,11 +65,12 @@ TEST(enemy, attack_kind_and_height_come_with_the_row) {
     enemy_attack attack;
     double lift;
   };
-  for (auto c : {kind_case{&enemy_goblin, melee, 0}, kind_case{&enemy_bat, projectile, 64},
-                 kind_case{&enemy_bee, projectile, 64}, kind_case{&enemy_ghoul, slowing, 0},
-                 kind_case{&enemy_spider, poisoning, 0}, kind_case{&enemy_mushroom_poison, poisoning, 0},
-                 kind_case{&enemy_boss_eyemon, projectile, 48}, kind_case{&enemy_boss_darkapprentice, projectile, 54},
-                 kind_case{&enemy_boss_darkone, projectile, -28}}) {
+  for (auto c :
+       {kind_case{&enemy_goblin, melee, 0}, kind_case{&enemy_bat, projectile, 64},
+        kind_case{&enemy_bee, projectile, 64}, kind_case{&enemy_ghoul, slowing, 0},
+        kind_case{&enemy_spider, poisoning, 0}, kind_case{&enemy_mushroom_poison, poisoning, 0},
+        kind_case{&enemy_boss_eyemon, projectile, 48}, kind_case{&enemy_boss_darkapprentice, projectile, 54},
+        kind_case{&enemy_boss_darkone, projectile, -28}}) {
     battlefield b;
     auto* e = b.make(*c.kind);
     SCOPED_TRACE(e->myName);
@@ -137,7 +138,7 @@ TEST(enemy, death_pays_kill_gold_counts_the_kill_and_leaves_loot) {
     battlefield b;
     b.store().killgold = 4;
     b.store().bloodmoon = c.bloodmoon;
-    b.store().luck = 30;  // every kill leaves an orb
+    b.store().luck = 30;     // every kill leaves an orb
     b.ctl->game_paused = 1;  // death comes whatever the pause
     SCOPED_TRACE(std::string(c.kind->display_name) + " under moon " + std::to_string(c.bloodmoon));
     b.make(*c.kind)->hp = -3;
@@ -188,9 +189,10 @@ TEST(enemy, the_dark_bosses_grow_stronger_while_the_knight_stands_at_them) {
     const enemy_row* kind;
     double dx, frames, gained;
   };
-  for (auto c : {growth_case{&enemy_boss_darkapprentice, 60, 149, 0}, growth_case{&enemy_boss_darkapprentice, 60, 150, 1},
-                 growth_case{&enemy_boss_darkapprentice, 60, 750, 3}, growth_case{&enemy_boss_darkone, 60, 450, 4},
-                 growth_case{&enemy_boss_darkone, 1500, 750, 0}}) {
+  for (auto c :
+       {growth_case{&enemy_boss_darkapprentice, 60, 149, 0}, growth_case{&enemy_boss_darkapprentice, 60, 150, 1},
+        growth_case{&enemy_boss_darkapprentice, 60, 750, 3}, growth_case{&enemy_boss_darkone, 60, 450, 4},
+        growth_case{&enemy_boss_darkone, 1500, 750, 0}}) {
     battlefield b;
     b.ctl->game_paused = 1;  // the field stands still; the boss's timer runs on regardless
     auto* e = b.make(*c.kind, b.knight->x + c.dx);

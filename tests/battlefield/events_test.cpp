@@ -16,7 +16,7 @@ TEST(events, every_outcome_changes_the_run_as_its_text_says) {
   struct outcome_case {
     const char* kind;
     int n;
-    double maxhp, hp, attack, defense;                 // before
+    double maxhp, hp, attack, defense;  // before
     double maxhp_after, hp_after, attack_after, defense_after, regen_after;
     const char* ends_with;
   };

@@ -42,8 +42,8 @@ TEST(scenery, scrolls_with_the_run_and_holds_still_otherwise) {
 }
 
 TEST(scenery, every_area_dresses_the_room_and_a_blood_moon_reddens_any_sky) {
-  const char* areas[] = {"Mystic Meadows", "Sunset Meadows", "Whisper Woods", "Grim Graveyard", "Deadly Dungeon",
-                         "Cursed Courtyard", "Ice Cavern", "Snowy Peak", "Deaths Hollow", "Dark Lair"};
+  const char* areas[] = {"Mystic Meadows",   "Sunset Meadows", "Whisper Woods", "Grim Graveyard", "Deadly Dungeon",
+                         "Cursed Courtyard", "Ice Cavern",     "Snowy Peak",    "Deaths Hollow",  "Dark Lair"};
   const int backdrop[] = {0, 1, 2, 3, 4, 4, 5, 6, 8, 9};
   const int ground[] = {0, 0, 1, 1, 2, 1, 4, 4, 3, 2};
   for (int i = 0; i < 10; ++i) {

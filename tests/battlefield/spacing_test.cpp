@@ -36,7 +36,8 @@ TEST(spacing, the_wave_field_places_exactly_as_the_plain_walk) {
     // The same lines and the same draws, one enemy at a time with no field.
     for (const wave_line& l : area_wave(area)) {
       const double n = line_count(l, 90, 25);
-      for (int i = 0; i < n; ++i) spawn_enemy(plain.g(), *l.kind, l.x_from + plain.g().random(l.x_span), battle_ground_y);
+      for (int i = 0; i < n; ++i)
+        spawn_enemy(plain.g(), *l.kind, l.x_from + plain.g().random(l.x_span), battle_ground_y);
     }
     std::vector<double> a, z;
     quick.g().instances.for_each<enemy>([&](enemy& e) { a.push_back(e.x); });

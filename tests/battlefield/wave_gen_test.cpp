@@ -24,15 +24,33 @@ TEST(wave_gen, spawns_the_areas_table_with_lures_multiplying_each_line) {
       {"Mystic Meadows", 10, 0, {{"enemy_mushroom", 15}, {"enemy_boss_mushroom", 1}}},
       // the poison line joins only in the second cycle
       {"Mystic Meadows", 104, 0, {{"enemy_mushroom", 15}, {"enemy_mushroom_poison", 5}, {"enemy_bee", 1}}},
-      {"Sunset Meadows", 20, 1, {{"enemy_mushroom", 14}, {"enemy_polis", 7}, {"enemy_goblin", 4}, {"enemy_boss_spworm", 1}}},
-      {"Sunset Meadows", 120, 0,
-       {{"enemy_mushroom", 12}, {"enemy_polis", 6}, {"enemy_mushroom_poison", 1}, {"enemy_goblin", 1}, {"enemy_bee", 2},
+      {"Sunset Meadows",
+       20,
+       1,
+       {{"enemy_mushroom", 14}, {"enemy_polis", 7}, {"enemy_goblin", 4}, {"enemy_boss_spworm", 1}}},
+      {"Sunset Meadows",
+       120,
+       0,
+       {{"enemy_mushroom", 12},
+        {"enemy_polis", 6},
+        {"enemy_mushroom_poison", 1},
+        {"enemy_goblin", 1},
+        {"enemy_bee", 2},
         {"enemy_boss_spworm", 1}}},
-      {"Dark Lair", 100, 3,
+      {"Dark Lair",
+       100,
+       3,
        {{"enemy_bonesy", 24}, {"enemy_goblin", 11}, {"enemy_bat", 10}, {"enemy_ghoul", 16}, {"enemy_boss_darkone", 1}}},
-      {"Deaths Hollow", 84, 2,
-       {{"enemy_golem", 10}, {"enemy_mushroom_poison", 9}, {"enemy_goblin", 9}, {"enemy_bat", 13}, {"enemy_spider", 9},
-        {"enemy_ghoul", 8}, {"enemy_bonesy", 9}}},
+      {"Deaths Hollow",
+       84,
+       2,
+       {{"enemy_golem", 10},
+        {"enemy_mushroom_poison", 9},
+        {"enemy_goblin", 9},
+        {"enemy_bat", 13},
+        {"enemy_spider", 9},
+        {"enemy_ghoul", 8},
+        {"enemy_bonesy", 9}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.area) + " stage " + std::to_string(c.stage));
@@ -67,11 +85,11 @@ TEST(wave_gen, lure_charges_grow_three_waves_and_then_run_out) {
 
 TEST(wave_gen, every_tenth_stage_brings_the_areas_boss_ahead_of_the_wave) {
   const std::pair<const char*, const char*> bosses[] = {
-      {"Mystic Meadows", "enemy_boss_mushroom"},  {"Sunset Meadows", "enemy_boss_spworm"},
-      {"Whisper Woods", "enemy_boss_eyemon"},     {"Grim Graveyard", "enemy_boss_boneheads"},
+      {"Mystic Meadows", "enemy_boss_mushroom"},       {"Sunset Meadows", "enemy_boss_spworm"},
+      {"Whisper Woods", "enemy_boss_eyemon"},          {"Grim Graveyard", "enemy_boss_boneheads"},
       {"Deadly Dungeon", "enemy_boss_darkapprentice"}, {"Cursed Courtyard", "enemy_boss_boneheads"},
-      {"Ice Cavern", "enemy_boss_tokisaki"},      {"Snowy Peak", "enemy_boss_eyemon"},
-      {"Deaths Hollow", "enemy_boss_tokisaki"},   {"Dark Lair", "enemy_boss_darkone"}};
+      {"Ice Cavern", "enemy_boss_tokisaki"},           {"Snowy Peak", "enemy_boss_eyemon"},
+      {"Deaths Hollow", "enemy_boss_tokisaki"},        {"Dark Lair", "enemy_boss_darkone"}};
   double area_start = 1;
   for (const auto& pick : bosses) {
     const char* const area = pick.first;
@@ -159,7 +177,8 @@ TEST(wave_gen, the_stage_stays_open_while_anything_that_holds_it_remains) {
   enemy* the_boss = nullptr;
   b.g().instances.for_each<enemy>([&](enemy& e) {
     if (truthy(e.boss)) the_boss = &e;
-    else e.hp = 0;
+    else
+      e.hp = 0;
   });
   b.tg.run(1);
   EXPECT_TRUE(b.g().instances.exists<enemy_death>());
@@ -206,7 +225,8 @@ TEST(wave_gen, a_blood_moon_rises_over_the_stage_after_the_roll) {
     }
     // 6 in 666 of 3000 is about 27
     if (c.can_roll) EXPECT_GT(rolled, 10) << c.stage;
-    else EXPECT_EQ(rolled, 0) << c.total_runs << " runs, stage " << c.stage;
+    else
+      EXPECT_EQ(rolled, 0) << c.total_runs << " runs, stage " << c.stage;
   }
 
   // Rolled on stage N: stage N + 1 is the Blood Moon, and it is over after it.

@@ -35,8 +35,8 @@ TEST(battle_run, fresh_save_plays_stages_until_the_knight_falls_and_pays_by_the_
   }
   const auto dump = d.path / "dump.json", save = d.path / "save";
   ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 40000 --input " +
-                                 (d.path / "input.txt").string() + " --save-dir " + save.string() + " --dump " +
-                                 dump.string()),
+                                (d.path / "input.txt").string() + " --save-dir " + save.string() + " --dump " +
+                                dump.string()),
             0);
   const std::string out = slurp(dump);
   ASSERT_NE(out.find("\"room\": \"rm_maingame\""), std::string::npos);

@@ -32,7 +32,8 @@ TEST(codes_e2e, a_code_typed_into_the_dialog_pays_once_and_is_in_the_save_file) 
 
   // title, Settings, then Enter Code three times: the wrong case, the code, the code again
   const std::string input = tap(10, 240, 400) + tap(80, 355, 652) + tap(100, 125, 540) + "110 text ok Mossel\n" +
-                            tap(120, 125, 540) + "130 text ok mossel\n" + tap(140, 125, 540) + "150 text ok mossel\n";
+                            tap(120, 125, 540) + "130 text ok mossel\n" + tap(140, 125, 540) +
+                            "150 text ok mossel\n";
   std::ofstream(dir / "input.txt") << input;
   ASSERT_EQ(testing::run_binary("--headless --ads none --seed 3 --frames 170 --input " + (dir / "input.txt").string() +
                                 " --save-dir " + dir.string() + " --dump " + (dir / "dump.json").string()),

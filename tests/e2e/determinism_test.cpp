@@ -27,8 +27,9 @@ TEST(replay, same_seed_and_input_give_identical_dumps) {
   for (int i = 0; i < 2; ++i) {
     const auto save = d.path / ("save" + std::to_string(i));
     const auto dump = d.path / ("dump" + std::to_string(i) + ".json");
-    ASSERT_EQ(testing::run_binary("--headless --ads instant --seed 11 --frames 2400 --input " + (d.path / "input.txt").string() +
-                       " --save-dir " + save.string() + " --dump " + dump.string()),
+    ASSERT_EQ(testing::run_binary("--headless --ads instant --seed 11 --frames 2400 --input " +
+                                  (d.path / "input.txt").string() + " --save-dir " + save.string() + " --dump " +
+                                  dump.string()),
               0);
     dumps[i] = slurp(dump);
   }

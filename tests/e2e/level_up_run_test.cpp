@@ -22,10 +22,10 @@ double number_in(const std::string& text, const std::string& name) {
 }
 
 constexpr const char* perk_fields[] = {
-    "perk_lvl_brawn",      "perk_lvl_toughskin", "perk_lvl_swift",      "perk_lvl_mended",
-    "perk_lvl_ironwalls",  "perk_lvl_sharpshooter", "perk_lvl_miner",   "perk_lvl_evader",
-    "perk_lvl_snakeeyes",  "perk_lvl_wisdom",    "perk_lvl_sacrifice",  "perk_lvl_sideweapon",
-    "perk_lvl_dailygold",  "perk_lvl_plunderer", "perk_lvl_frostblade", "perk_lvl_pinata",
+    "perk_lvl_brawn",     "perk_lvl_toughskin",    "perk_lvl_swift",      "perk_lvl_mended",
+    "perk_lvl_ironwalls", "perk_lvl_sharpshooter", "perk_lvl_miner",      "perk_lvl_evader",
+    "perk_lvl_snakeeyes", "perk_lvl_wisdom",       "perk_lvl_sacrifice",  "perk_lvl_sideweapon",
+    "perk_lvl_dailygold", "perk_lvl_plunderer",    "perk_lvl_frostblade", "perk_lvl_pinata",
 };
 
 TEST(level_up_run, a_run_from_the_title_levels_up_takes_one_perk_a_level_and_plays_on) {
@@ -33,8 +33,8 @@ TEST(level_up_run, a_run_from_the_title_levels_up_takes_one_perk_a_level_and_pla
     const char* ads;
     bool auto_perk;
   };
-  for (const run_case c : {run_case{"none", false}, run_case{"instant", false}, run_case{"none", true},
-                           run_case{"instant", true}}) {
+  for (const run_case c :
+       {run_case{"none", false}, run_case{"instant", false}, run_case{"none", true}, run_case{"instant", true}}) {
     SCOPED_TRACE(std::string(c.ads) + (c.auto_perk ? ", auto-perk" : ", taps"));
     testing::temp_dir d;
     const auto save = d.path / "save";

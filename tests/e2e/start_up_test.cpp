@@ -23,7 +23,7 @@ std::string play(const std::filesystem::path& save_dir, const std::string& input
   std::ofstream(in_file) << input;
   const auto dump = save_dir / "dump.json";
   EXPECT_EQ(testing::run_binary("--headless --ads none --seed 5 --frames " + std::to_string(frames) + " --input " +
-                                 in_file.string() + " --save-dir " + save_dir.string() + " --dump " + dump.string()),
+                                in_file.string() + " --save-dir " + save_dir.string() + " --dump " + dump.string()),
             0);
   return slurp(dump);
 }
@@ -103,8 +103,8 @@ TEST(start_up, erasing_progress_brings_the_story_back) {
     s.gems = 300;
   });
   // home, Settings, a double tap on Erase Progress, Home, Start Run
-  const std::string input =
-      title_tap + tap(100, 355, 652) + tap(130, 240, 440) + tap(136, 240, 440) + tap(170, 240, 772) + tap(230, 240, 290);
+  const std::string input = title_tap + tap(100, 355, 652) + tap(130, 240, 440) + tap(136, 240, 440) +
+                            tap(170, 240, 772) + tap(230, 240, 290);
   const std::string dump = play(f.dir.path, input, 260);
   EXPECT_TRUE(has(dump, "\"room\": \"rm_story_intro\""));
   EXPECT_TRUE(has(dump, "\"gems\": 0,"));

@@ -46,8 +46,10 @@ point centre_of(const std::string& dump, const std::string& label) {
 // The title, one tap per story page, and a tap on the top perk card now and then.
 std::string base_input(int frames) {
   std::string in = "10 down 240 400\n11 up 240 400\n";
-  for (int f = 80; f <= 320; f += 30) in += std::to_string(f) + " down 240 400\n" + std::to_string(f + 1) + " up 240 400\n";
-  for (int f = 400; f < frames; f += 25) in += std::to_string(f) + " down 240 256\n" + std::to_string(f + 1) + " up 240 256\n";
+  for (int f = 80; f <= 320; f += 30)
+    in += std::to_string(f) + " down 240 400\n" + std::to_string(f + 1) + " up 240 400\n";
+  for (int f = 400; f < frames; f += 25)
+    in += std::to_string(f) + " down 240 256\n" + std::to_string(f + 1) + " up 240 256\n";
   return in;
 }
 

@@ -50,9 +50,12 @@ TEST(button, repeat_schedule_acts_on_the_first_held_frame_then_every_tenth_and_f
     int taps;
   };
   const row rows[] = {
-      {hold_repeat::none, 1, 1},          {hold_repeat::none, 50, 1},
-      {hold_repeat::every_tenth, 1, 1},   {hold_repeat::every_tenth, 9, 1},
-      {hold_repeat::every_tenth, 10, 2},  {hold_repeat::every_tenth, 130, 14},
+      {hold_repeat::none, 1, 1},
+      {hold_repeat::none, 50, 1},
+      {hold_repeat::every_tenth, 1, 1},
+      {hold_repeat::every_tenth, 9, 1},
+      {hold_repeat::every_tenth, 10, 2},
+      {hold_repeat::every_tenth, 130, 14},
       {hold_repeat::fast_after_120, 120, 13},  // 1, 10, 20 ... 120
       {hold_repeat::fast_after_120, 130, 23},  // then 121 ... 130 each
   };

@@ -20,8 +20,8 @@ TEST(card_book, draw_odds_over_a_seeded_sample) {
   EXPECT_EQ(seen.rbegin()->first, 11);
   // Supply Boost and Evil Creed are drawn again half the time; Mastery's slice is 0.99 of
   // the others'.
-  const std::map<int, double> expected{{2, 11.04}, {3, 11.04}, {4, 11.04}, {5, 11.04}, {6, 11.04}, {7, 11.04},
-                                       {8, 6.03},  {9, 11.04}, {10, 5.78}, {11, 10.93}};
+  const std::map<int, double> expected{{2, 11.04}, {3, 11.04}, {4, 11.04}, {5, 11.04}, {6, 11.04},
+                                       {7, 11.04}, {8, 6.03},  {9, 11.04}, {10, 5.78}, {11, 10.93}};
   for (auto [id, pct] : expected) {
     SCOPED_TRACE(id);
     EXPECT_NEAR(100.0 * seen[id] / draws, pct, 0.3);
@@ -105,22 +105,22 @@ TEST(card_book, equipping_fills_the_first_usable_slot_and_unlocks_cost_gems) {
   s.gems = 350;
   EXPECT_EQ(equip_card(s, 5), 0);
   EXPECT_TRUE(card_equipped(s, 5));
-  EXPECT_FALSE(can_equip_card(s, 5));   // already in a slot
-  EXPECT_TRUE(can_equip_card(s, 9));    // the button looks ready: three slot fields are empty ...
-  EXPECT_EQ(equip_card(s, 9), -1);      // ... but all of them are locked
-  EXPECT_FALSE(unlock_slot(s, 0));      // slot 1 is always open
+  EXPECT_FALSE(can_equip_card(s, 5));  // already in a slot
+  EXPECT_TRUE(can_equip_card(s, 9));   // the button looks ready: three slot fields are empty ...
+  EXPECT_EQ(equip_card(s, 9), -1);     // ... but all of them are locked
+  EXPECT_FALSE(unlock_slot(s, 0));     // slot 1 is always open
   EXPECT_TRUE(unlock_slot(s, 3));
-  EXPECT_EQ(s.gems, 50);                // slot 4 for 300
-  EXPECT_FALSE(unlock_slot(s, 1));      // 100 for slot 2, and 50 is not enough
+  EXPECT_EQ(s.gems, 50);            // slot 4 for 300
+  EXPECT_FALSE(unlock_slot(s, 1));  // 100 for slot 2, and 50 is not enough
   s.gems = 100;
   EXPECT_TRUE(unlock_slot(s, 1));
-  EXPECT_FALSE(unlock_slot(s, 1));      // once
+  EXPECT_FALSE(unlock_slot(s, 1));  // once
   EXPECT_EQ(s.gems, 0);
-  EXPECT_EQ(equip_card(s, 9), 1);       // slot 2 (slot 3 is still locked, slot 4 open later)
-  EXPECT_EQ(equip_card(s, 2), 3);       // slot 4
-  s.card_slot_3 = 11;                   // a full set
+  EXPECT_EQ(equip_card(s, 9), 1);  // slot 2 (slot 3 is still locked, slot 4 open later)
+  EXPECT_EQ(equip_card(s, 2), 3);  // slot 4
+  s.card_slot_3 = 11;              // a full set
   EXPECT_FALSE(can_equip_card(s, 3));
-  s.card_slot_2 = 0;                    // unequipped, the card can come back
+  s.card_slot_2 = 0;  // unequipped, the card can come back
   EXPECT_EQ(equip_card(s, 9), 1);
   EXPECT_EQ(slot_unlock_price(1), 100);
   EXPECT_EQ(slot_unlock_price(2), 200);

@@ -120,7 +120,7 @@ TEST(card_screen, buying_one_card_opens_it_ten_frames_later_and_saves_it) {
   ASSERT_NE(card, nullptr);
   // Payment and card are saved together, before the card is turned over.
   EXPECT_EQ(f.saved("gems"), 12);
-  const char* const copies_keys[] = {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb",
+  const char* const copies_keys[] = {"card_inheritance", "card_heartpiece", "card_mineshaft",  "card_orb",
                                      "card_critgold",    "card_rage",       "card_supplydrop", "card_axes",
                                      "card_evilcreed",   "card_mastery"};
   EXPECT_EQ(f.saved(copies_keys[static_cast<int>(card->id) - 2]), 1);

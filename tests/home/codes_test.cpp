@@ -110,8 +110,10 @@ TEST(bonus_codes, the_random_draw_rounds_up_and_a_draw_of_zero_still_pays_one_ge
 
 TEST(bonus_codes, near_misses_cancels_and_empty_texts_change_nothing) {
   const std::pair<std::string, bool> replies[] = {
-      {"Mossel", true}, {"mossel ", true}, {" mossel", true}, {"MOSSEL", true}, {"mosse", true},
-      {"mossel\n", true}, {"", true}, {"mossel", false}, {std::string(500, 'a'), true}, {"../mossel", true},
+      {"Mossel", true},    {"mossel ", true}, {" mossel", true},
+      {"MOSSEL", true},    {"mosse", true},   {"mossel\n", true},
+      {"", true},          {"mossel", false}, {std::string(500, 'a'), true},
+      {"../mossel", true},
   };
   for (const auto& [text, ok] : replies) {
     SCOPED_TRACE(text.substr(0, 20) + (ok ? " ok" : " cancel"));

@@ -50,7 +50,8 @@ TEST(links, each_link_button_clicks_and_opens_its_own_page) {
   const row rows[] = {
       {"rm_menu_settings", [](started_game& f) -> button& { return f.one<btn_privacypolicy>(); }, link_privacy,
        "Privacy Policy"},
-      {"rm_menu_settings", [](started_game& f) -> button& { return f.one<btn_rate>(); }, link_store_page, "Rate Game"},
+      {"rm_menu_settings", [](started_game& f) -> button& { return f.one<btn_rate>(); }, link_store_page,
+       "Rate Game"},
       {"rm_menu_rating", [](started_game& f) -> button& { return f.one<btn_rate>(); }, link_store_page, "Rate Game"},
       {"rm_menu_tower", [](started_game& f) -> button& { return f.one<btn_quarrowind_ad>(); }, link_other_game, ""},
   };

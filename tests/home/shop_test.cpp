@@ -58,7 +58,7 @@ TEST(item_shop, a_held_button_buys_on_the_first_frame_every_tenth_then_every_fra
   f.s().challenge_b = shopaholic_id;  // active at level 1: target 10
   auto& potion = f.of<btn_shop_item>(B::btn_shop_potion);
   struct step {
-    int frames;    // held so far
+    int frames;  // held so far
     double bought;
   };
   f.tg->frame({on_menu::finger(input_event::type::down, potion.x, potion.y)});
@@ -119,8 +119,9 @@ TEST(item_shop, the_mystery_box_pays_its_hidden_prize_for_an_advertisement_and_s
   EXPECT_EQ(f.s().ads_watched, 1);
   EXPECT_EQ(f.s().*prize->stock, stock + count);
   const std::map<std::string, std::string> keys = {
-      {"Potion", "have_potion"},   {"Mega Potion", "have_mega_potion"}, {"Focus Pill", "have_focuspill"},
-      {"Vampire Fang", "have_vampirefang"}, {"Lucky Clover", "have_clover"}, {"Chicken", "have_chicken"},
+      {"Potion", "have_potion"},        {"Mega Potion", "have_mega_potion"},
+      {"Focus Pill", "have_focuspill"}, {"Vampire Fang", "have_vampirefang"},
+      {"Lucky Clover", "have_clover"},  {"Chicken", "have_chicken"},
       {"Monster Lure", "have_lure"}};
   EXPECT_EQ(f.saved(keys.at(prize->name)), stock + count);  // saved at once
   EXPECT_EQ(f.s().goal_shopaholic, 1);
@@ -148,8 +149,10 @@ TEST(item_shop, mystery_prizes_are_the_seven_items_in_their_counts) {
     box->on_timer(0);
     names.insert(box->reward_item_name);
     if (box->reward_item_name == "Potion") potions.insert(box->reward_items);
-    else if (box->reward_item_name == "Mega Potion") EXPECT_EQ(box->reward_items, 1);
-    else others.insert(box->reward_items);
+    else if (box->reward_item_name == "Mega Potion")
+      EXPECT_EQ(box->reward_items, 1);
+    else
+      others.insert(box->reward_items);
     box->remove();
   }
   EXPECT_EQ(names, (std::set<std::string>{"Potion", "Mega Potion", "Focus Pill", "Vampire Fang", "Lucky Clover",

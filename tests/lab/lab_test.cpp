@@ -15,20 +15,21 @@ namespace {
 
 using lab::run_row;
 
-std::vector<run_row> career(const lab::policy& p, int player, uint64_t seed, int runs, const std::filesystem::path& dir,
-                            bool stop_after_first = false) {
+std::vector<run_row> career(const lab::policy& p, int player, uint64_t seed, int runs,
+                            const std::filesystem::path& dir, bool stop_after_first = false) {
   lab::career_options o;
   o.runs = runs;
   o.seed = seed;
   o.save_dir = dir;
   std::vector<run_row> rows;
   std::atomic<bool> stop{false};
-  lab::play_career(testing::shared_assets(), p, player, o,
-                   [&](const run_row& r) {
-                     rows.push_back(r);
-                     if (stop_after_first) stop = true;
-                   },
-                   stop);
+  lab::play_career(
+      testing::shared_assets(), p, player, o,
+      [&](const run_row& r) {
+        rows.push_back(r);
+        if (stop_after_first) stop = true;
+      },
+      stop);
   return rows;
 }
 

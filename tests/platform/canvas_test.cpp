@@ -80,7 +80,7 @@ TEST(canvas, the_fingerprint_tells_a_changed_picture_from_the_same_one) {
   };
   const uint64_t first = draw(0x336699, 10);
   EXPECT_EQ(draw(0x336699, 10), first);
-  EXPECT_NE(draw(0x336698, 10), first);  // one colour a shade off
+  EXPECT_NE(draw(0x336698, 10), first);    // one colour a shade off
   EXPECT_NE(draw(0x336699, 10.5), first);  // half a pixel over
   c.clear();
   EXPECT_NE(c.fingerprint(), first);

@@ -36,12 +36,15 @@ TEST(content, a_run_that_draws_nothing_lays_out_the_same_sprites_and_atlas_witho
     const sprite_asset &a = *drawn.sprites[i], &b = *silent.sprites[i];
     SCOPED_TRACE(a.name);
     EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(std::tie(a.w, a.h, a.bbox_l, a.bbox_t, a.bbox_r, a.bbox_b), std::tie(b.w, b.h, b.bbox_l, b.bbox_t, b.bbox_r, b.bbox_b));
-    EXPECT_EQ(std::tie(a.origin_x, a.origin_y, a.speed, a.scale), std::tie(b.origin_x, b.origin_y, b.speed, b.scale));
+    EXPECT_EQ(std::tie(a.w, a.h, a.bbox_l, a.bbox_t, a.bbox_r, a.bbox_b),
+              std::tie(b.w, b.h, b.bbox_l, b.bbox_t, b.bbox_r, b.bbox_b));
+    EXPECT_EQ(std::tie(a.origin_x, a.origin_y, a.speed, a.scale),
+              std::tie(b.origin_x, b.origin_y, b.speed, b.scale));
     EXPECT_EQ(a.frame_count(), b.frame_count());
     ASSERT_EQ(a.regions.size(), b.regions.size());
     for (size_t k = 0; k < a.regions.size(); ++k)
-      EXPECT_EQ(std::tie(a.regions[k].page, a.regions[k].x, a.regions[k].y), std::tie(b.regions[k].page, b.regions[k].x, b.regions[k].y));
+      EXPECT_EQ(std::tie(a.regions[k].page, a.regions[k].x, a.regions[k].y),
+                std::tie(b.regions[k].page, b.regions[k].x, b.regions[k].y));
     // Packed, the frames' own copies are gone either way.
     for (const auto& fr : a.frames) EXPECT_TRUE(fr.empty());
   }
@@ -56,7 +59,8 @@ TEST(content, a_run_that_draws_nothing_lays_out_the_same_sprites_and_atlas_witho
   const atlas_region& r = s->regions[0];
   bool any = false;
   for (int y = 0; y < r.h; ++y)
-    for (int x = 0; x < r.w; ++x) any |= drawn.pages[r.page].pixels[(r.y + y) * drawn.pages[r.page].w + r.x + x] != 0;
+    for (int x = 0; x < r.w; ++x)
+      any |= drawn.pages[r.page].pixels[(r.y + y) * drawn.pages[r.page].w + r.x + x] != 0;
   EXPECT_TRUE(any);
   drawn.release_pixels();
   EXPECT_TRUE(drawn.pages[0].pixels.empty());
@@ -138,7 +142,8 @@ TEST(content, shapes_far_larger_than_the_frame_fill_only_the_frame) {
 TEST(content, atlas_holds_every_frame_apart) {
   auto s = with_palette();
   std::vector<asset_error> errors;
-  parse_sprite_text(s, "sprite a\nsize 3 3\nframe\nAAA\nframe\nNNN\nsprite b\nsize 5 1\nframe\nANANA\n", "f", errors);
+  parse_sprite_text(s, "sprite a\nsize 3 3\nframe\nAAA\nframe\nNNN\nsprite b\nsize 5 1\nframe\nANANA\n", "f",
+                    errors);
   s.build_atlas();
   const auto* a = s.find("a");
   ASSERT_EQ(a->regions.size(), 2u);

@@ -131,7 +131,8 @@ TEST(input_file, a_recorded_session_replays_to_the_same_dump) {
     for (int f = 60; f < 600; f += 23) {
       const double x = 40.0001 + (f * 7) % 400 + 1.0 / 3, y = 60.0002 + (f * 13) % 700 + 0.1;
       in.precision(17);
-      in << f << " down " << x << " " << y << "\n" << f + 1 << " move " << x + 0.25 << " " << y << "\n"
+      in << f << " down " << x << " " << y << "\n"
+         << f + 1 << " move " << x + 0.25 << " " << y << "\n"
          << f + 2 << " up " << x + 0.25 << " " << y << "\n";
     }
     in << "300 text ok \"  a#b\"\n310 type \" x#\"\n";
@@ -139,8 +140,9 @@ TEST(input_file, a_recorded_session_replays_to_the_same_dump) {
   const auto run = [&](const std::string& input, const std::string& name, const std::string& record) {
     const auto dump = d.path / (name + ".json");
     const std::string rec = record.empty() ? "" : " --record " + (d.path / record).string();
-    EXPECT_EQ(testing::run_binary("--headless --ads instant --seed 3 --frames 900 --input " + (d.path / input).string() +
-                                  " --save-dir " + (d.path / name).string() + " --dump " + dump.string() + rec),
+    EXPECT_EQ(testing::run_binary("--headless --ads instant --seed 3 --frames 900 --input " +
+                                  (d.path / input).string() + " --save-dir " + (d.path / name).string() +
+                                  " --dump " + dump.string() + rec),
               0);
     return testing::slurp(dump);
   };
@@ -154,10 +156,11 @@ TEST(input_file, a_recorded_session_replays_to_the_same_dump) {
 TEST(input_file, overflowing_frames_and_counts_end_the_run_with_exit_2) {
   testing::temp_dir d;
   std::ofstream(d.path / "huge.txt") << "5 down 240 400\n9223372036854775808 down 1 1\n";
-  const int huge_frame = testing::run_binary("--headless --input " + (d.path / "huge.txt").string() + " --save-dir " +
-                                             (d.path / "s").string());
+  const int huge_frame = testing::run_binary("--headless --input " + (d.path / "huge.txt").string() +
+                                             " --save-dir " + (d.path / "s").string());
   EXPECT_EQ(WEXITSTATUS(huge_frame), 2);
-  const int huge_count = testing::run_binary("--headless --frames 99999999999999999999 --save-dir " + (d.path / "s").string());
+  const int huge_count =
+      testing::run_binary("--headless --frames 99999999999999999999 --save-dir " + (d.path / "s").string());
   EXPECT_EQ(WEXITSTATUS(huge_count), 2);
 }
 

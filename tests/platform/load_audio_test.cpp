@@ -73,7 +73,8 @@ TEST(load_audio, the_loader_renders_the_title_first_then_effects_then_tracks_lon
   }
   EXPECT_GT(calls, static_cast<int>(kept.size()));  // in slices, not a clip at a time
   for (const audio_clip& c : got) order.push_back(c.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"sfx_click", "bgm_title", "sfx_big", "bgm_long", "bgm_mid", "bgm_short"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"sfx_click", "bgm_title", "sfx_big", "bgm_long", "bgm_mid", "bgm_short"}));
   EXPECT_EQ(loader.owed("bgm_long"), nullptr);
   for (const audio_clip& c : got)
     for (const synth::score& s : kept)

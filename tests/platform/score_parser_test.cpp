@@ -15,15 +15,16 @@ TEST(score_parser, note_names) {
   struct row {
     const char* name;
     double hz;
-  } rows[] = {{"A4", 440.0}, {"A3", 220.0}, {"C4", 261.626}, {"C#4", 277.183}, {"Db4", 277.183},
-              {"Bb2", 116.541}, {"B0", 30.868}, {"G9", 12543.85}};
+  } rows[] = {{"A4", 440.0},    {"A3", 220.0},    {"C4", 261.626}, {"C#4", 277.183},
+              {"Db4", 277.183}, {"Bb2", 116.541}, {"B0", 30.868},  {"G9", 12543.85}};
   for (const row& r : rows) {
     double hz = 0;
     ASSERT_TRUE(note_frequency(r.name, hz)) << r.name;
     EXPECT_NEAR(hz, r.hz, 0.01) << r.name;
   }
   double hz = 0;
-  for (const char* bad : {"H4", "A", "A10", "a4", "C#", "C4x", "Ab-1"}) EXPECT_FALSE(note_frequency(bad, hz)) << bad;
+  for (const char* bad : {"H4", "A", "A10", "a4", "C#", "C4x", "Ab-1"})
+    EXPECT_FALSE(note_frequency(bad, hz)) << bad;
 }
 
 TEST(score_parser, patterns_become_timed_notes) {
@@ -149,7 +150,8 @@ TEST(score_parser, block_level_faults) {
       {"sound sfx_x\ninstrument a\n", "plays no notes"},
       {"tempo 120\n", "outside a sound or track"},
       {"track bgm_x\ntempo 20\nsteps 1\ninstrument a\npattern p\n a C4 - - - - - - - - - - - - - - -\n"
-       "song p p p p p p p p p p\n", "longer than two minutes"},
+       "song p p p p p p p p p p\n",
+       "longer than two minutes"},
   };
   for (const row& r : rows) {
     std::vector<asset_error> errors;

@@ -20,14 +20,14 @@ TEST(screen_fit, exact_scales_letterbox_when_they_fill_most_of_the_window_else_t
     int shown_w, shown_h;
   };
   const fit_case cases[] = {
-      {480, 800, 1, false, 480, 800},     // the picture's own size
-      {550, 918, 1, false, 480, 800},     // first window on a 1920 x 1080 screen
+      {480, 800, 1, false, 480, 800},      // the picture's own size
+      {550, 918, 1, false, 480, 800},      // first window on a 1920 x 1080 screen
       {734, 1224, 1.5, false, 720, 1200},  // ... on 2560 x 1440: three screen pixels per art pixel
-      {391, 652, 1, true, 391, 652},      // ... on 1366 x 768: 0.5 would leave most of it empty
+      {391, 652, 1, true, 391, 652},       // ... on 1366 x 768: 0.5 would leave most of it empty
       {1920, 1080, 1.5, true, 648, 1080},  // full screen on 1080 lines: 1.0 fills only 74%
       {3840, 2160, 2.5, false, 1200, 2000},
-      {200, 300, 0.5, true, 180, 300},    // smaller than the smallest exact scale
-      {960, 800, 1, false, 480, 800},     // a wide window: the height decides
+      {200, 300, 0.5, true, 180, 300},  // smaller than the smallest exact scale
+      {960, 800, 1, false, 480, 800},   // a wide window: the height decides
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -50,10 +50,10 @@ TEST(screen_fit, the_first_window_takes_most_of_the_height_and_never_more_than_t
     int usable_w, usable_h, w, h;
   };
   const size_case cases[] = {
-      {1920, 1080, 550, 918}, {2560, 1440, 734, 1224}, {1366, 768, 391, 652},
-      {1366, 740, 377, 629},  // a laptop with a panel taking 28 rows
-      {400, 1000, 400, 666},  // a narrow screen: the width decides
-      {0, 0, 480, 800},       // no display to ask
+      {1920, 1080, 550, 918}, {2560, 1440, 734, 1224},
+      {1366, 768, 391, 652},  {1366, 740, 377, 629},  // a laptop with a panel taking 28 rows
+      {400, 1000, 400, 666},                          // a narrow screen: the width decides
+      {0, 0, 480, 800},                               // no display to ask
   };
   for (const auto& c : cases) {
     int w = 0, h = 0;

@@ -14,7 +14,9 @@ int steps_over(step_clock& c, const std::vector<double>& ticks) {
   return n;
 }
 
-std::vector<double> repeat(double seconds, int times) { return std::vector<double>(static_cast<size_t>(times), seconds); }
+std::vector<double> repeat(double seconds, int times) {
+  return std::vector<double>(static_cast<size_t>(times), seconds);
+}
 
 TEST(StepClock, DisplayRatesKeepTheGamesPace) {
   struct rate_case {
@@ -23,9 +25,9 @@ TEST(StepClock, DisplayRatesKeepTheGamesPace) {
     int ticks;
     int expected_steps;
   };
-  for (const rate_case& r : {rate_case{"60 Hz", 60, 600, 600}, rate_case{"120 Hz", 120, 1200, 600},
-                             rate_case{"144 Hz", 144, 1440, 600}, rate_case{"30 Hz", 30, 300, 600},
-                             rate_case{"75 Hz", 75, 750, 600}}) {
+  for (const rate_case& r :
+       {rate_case{"60 Hz", 60, 600, 600}, rate_case{"120 Hz", 120, 1200, 600}, rate_case{"144 Hz", 144, 1440, 600},
+        rate_case{"30 Hz", 30, 300, 600}, rate_case{"75 Hz", 75, 750, 600}}) {
     step_clock c;
     const int n = steps_over(c, repeat(1.0 / r.hz, r.ticks));
     EXPECT_NEAR(n, r.expected_steps, 1) << r.name;

@@ -107,8 +107,8 @@ TEST(synth, echo_repeats_after_its_delay) {
   };
   const double dry = energy(0.0, 0.1);
   EXPECT_LT(energy(0.12, 0.24), dry * 1e-4);          // silence between
-  EXPECT_NEAR(energy(0.25, 0.35) / dry, 0.25, 0.03);   // first repeat at mix 0.5
-  EXPECT_NEAR(energy(0.5, 0.6) / dry, 0.0625, 0.01);   // second, fed back at 0.5
+  EXPECT_NEAR(energy(0.25, 0.35) / dry, 0.25, 0.03);  // first repeat at mix 0.5
+  EXPECT_NEAR(energy(0.5, 0.6) / dry, 0.0625, 0.01);  // second, fed back at 0.5
 }
 
 // A note rings across the loop's end and the echo spills over it too.
@@ -140,7 +140,8 @@ TEST(synth, a_loop_is_its_song_playing_on) {
   for (size_t i = 0; i < loop.size(); ++i) worst = std::max(worst, std::fabs(loop[i] - played[loop.size() + i]));
   EXPECT_LT(worst, 1e-3f);
   // The seam itself: last sample to first is an ordinary step of the sound at that moment.
-  EXPECT_LT(std::fabs(loop.front() - loop.back()), 1.5f * largest_step(played, 2 * loop.size() - 441, 2 * loop.size() + 441));
+  EXPECT_LT(std::fabs(loop.front() - loop.back()),
+            1.5f * largest_step(played, 2 * loop.size() - 441, 2 * loop.size() + 441));
 }
 
 TEST(synth, a_render_in_slices_is_the_whole_render_and_its_length_is_known_beforehand) {

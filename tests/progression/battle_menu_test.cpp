@@ -63,7 +63,8 @@ TEST(battle_menu, a_tab_tap_while_paused_or_after_the_run_does_nothing) {
     SCOPED_TRACE(over);
     menu_battle m;
     if (over) m.h->game_over = 1;
-    else m.h->game_paused = 1;
+    else
+      m.h->game_paused = 1;
     m.tap(*m.find(tab_button::btn_items));
     m.tg.run(2);
     EXPECT_EQ(m.store().current_tab, 0);

@@ -226,8 +226,8 @@ TEST(gold_upgrades, chances_show_their_boost_in_orange_and_regen_what_the_salve_
       {&g_up::btn_upgrade_lifestealchance, 2, 15, "17%", true},
       {&g_up::btn_upgrade_luck, 3, 7, "10%", true},
       {&g_up::btn_upgrade_regen, 2, 0, "2", false},
-      {&g_up::btn_upgrade_regen, 2, 1, "12", true},    // regen + 10 up to 33
-      {&g_up::btn_upgrade_regen, 40, 1, "52", true},   // then 1.3 x regen, rounded
+      {&g_up::btn_upgrade_regen, 2, 1, "12", true},   // regen + 10 up to 33
+      {&g_up::btn_upgrade_regen, 40, 1, "52", true},  // then 1.3 x regen, rounded
       {&g_up::btn_upgrade_attackdamage, 1234, 0, "1.23K", false},
   };
   for (const row& r : rows) {
@@ -237,9 +237,12 @@ TEST(gold_upgrades, chances_show_their_boost_in_orange_and_regen_what_the_salve_
     m.store().*(b->info->stat) = r.stat;
     m.h->tmp_crit_boost = m.h->tmp_lifesteal_boost = m.h->luck_boost = 0;
     if (r.kind == &g_up::btn_upgrade_regen) m.store().active_salve = r.boost;
-    else if (r.kind == &g_up::btn_upgrade_criticalchance) m.h->tmp_crit_boost = r.boost;
-    else if (r.kind == &g_up::btn_upgrade_lifestealchance) m.h->tmp_lifesteal_boost = r.boost;
-    else m.h->luck_boost = r.boost;
+    else if (r.kind == &g_up::btn_upgrade_criticalchance)
+      m.h->tmp_crit_boost = r.boost;
+    else if (r.kind == &g_up::btn_upgrade_lifestealchance)
+      m.h->tmp_lifesteal_boost = r.boost;
+    else
+      m.h->luck_boost = r.boost;
     bool orange = false;
     EXPECT_EQ(b->shown_value(orange), r.shown);
     EXPECT_EQ(orange, r.orange);

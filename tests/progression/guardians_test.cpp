@@ -31,7 +31,9 @@ struct field : bare_battle {
   store_record& s() { return tg->store; }
   void run(int n) { tg.run(n); }
   template <class K>
-  int count() { return tg->instances.count<K>(); }
+  int count() {
+    return tg->instances.count<K>();
+  }
 };
 
 TEST(Guardians, FlyInActOnceEnemiesAreThereAndLeave) {
@@ -39,8 +41,10 @@ TEST(Guardians, FlyInActOnceEnemiesAreThereAndLeave) {
     const kind_info* kind;
     int acts_at;  // frames after the summon, at game speed 1
   };
-  const row cases[] = {{&default_guardian::guardian_shiva, 161}, {&default_guardian::guardian_ifrit, 171},
-                       {&default_guardian::guardian_titan, 171}, {&default_guardian::guardian_bahamut, 171}};
+  const row cases[] = {{&default_guardian::guardian_shiva, 161},
+                       {&default_guardian::guardian_ifrit, 171},
+                       {&default_guardian::guardian_titan, 171},
+                       {&default_guardian::guardian_bahamut, 171}};
   for (const row& c : cases) {
     field f;
     const guardian_info& gi = info_of(*c.kind);
@@ -99,11 +103,11 @@ TEST(Guardians, SpellsStrikeOneEnemyOnceThroughShieldsAndHurtWindows) {
     bool afflicted;
   };
   const row cases[] = {
-      {false, 0, 0, 0, 2, 6, true},    // ice: level × 3 and a freeze
-      {false, 1, 0, 0, 2, 6, false},   // bosses are never frozen
-      {false, 0, 2, 5, 3, 9, true},    // shields and hurt windows do not stop it
-      {true, 0, 0, 0, 4, 32, true},    // fire: level × 8 and a burn
-      {true, 1, 0, 0, 1, 8, false},    // bosses never burn
+      {false, 0, 0, 0, 2, 6, true},   // ice: level × 3 and a freeze
+      {false, 1, 0, 0, 2, 6, false},  // bosses are never frozen
+      {false, 0, 2, 5, 3, 9, true},   // shields and hurt windows do not stop it
+      {true, 0, 0, 0, 4, 32, true},   // fire: level × 8 and a burn
+      {true, 1, 0, 0, 1, 8, false},   // bosses never burn
       {true, 0, 3, 9, 1, 8, true},
   };
   for (const row& c : cases) {
@@ -303,8 +307,11 @@ TEST(GuardianTab, TheButtonLightsOnlyForACharged_UnlockedGuardianOnAFreeField) {
     bool other_on_field;
     bool lit;
   };
-  const row cases[] = {{1, 240, false, true}, {0, 240, false, false}, {1, 239, false, false},
-                       {1, 242, false, true}, {1, 240, true, false}};
+  const row cases[] = {{1, 240, false, true},
+                       {0, 240, false, false},
+                       {1, 239, false, false},
+                       {1, 242, false, true},
+                       {1, 240, true, false}};
   for (const row& c : cases) {
     tab_battle b;
     b->store.guardian_shiva_lvl = c.level;

@@ -44,7 +44,9 @@ void press(battle& b, std::string_view name) {
 
 bool menu_up(battle& b) { return b->instances.exists<btn_resume>(); }
 // Everything a pause of any kind has put up.
-int pause_pieces(battle& b) { return b->instances.count<pause_menu_item>() + b->instances.count<def_pause_menu>(); }
+int pause_pieces(battle& b) {
+  return b->instances.count<pause_menu_item>() + b->instances.count<def_pause_menu>();
+}
 
 TEST(battle_keys, escape_and_p_open_the_pause_menu_and_the_second_press_resumes) {
   for (const char* k : {"Escape", "P"}) {

@@ -191,7 +191,7 @@ TEST(levelup, auto_perk_takes_the_top_card_by_itself_with_no_reroll) {
   b.tg.run(7);
   EXPECT_EQ(b.store().*(perk_of(top)->level), before + 1);
   EXPECT_EQ(perk_total(b.store()), 1);  // one perk for the level, not all three
-  EXPECT_EQ(b.ctl->game_paused, 1);      // the second level's screen
+  EXPECT_EQ(b.ctl->game_paused, 1);     // the second level's screen
   b.tg.run(12);
   EXPECT_EQ(perk_total(b.store()), 2);
   EXPECT_EQ(b.store().level, 3);

@@ -56,9 +56,17 @@ TEST(pause, the_pause_button_freezes_the_battle_and_opens_the_whole_menu) {
   b.run(120);
   EXPECT_EQ(battle_snapshot(b), before);
   const std::map<std::string_view, int> expected{
-      {"btn_resume", 1},    {"btn_abandon_run", 1},     {"btn_sfx", 1},         {"btn_bgm", 1},
-      {"btn_autoupgrade", 1}, {"btn_autoguardian", 1}, {"btn_set_colorscheme", 1}, {"btn_healthbars", 1},
-      {"btn_autoperk", 1},  {"btn_autoevent", 1},      {"card_show_pause", 4},
+      {"btn_resume", 1},
+      {"btn_abandon_run", 1},
+      {"btn_sfx", 1},
+      {"btn_bgm", 1},
+      {"btn_autoupgrade", 1},
+      {"btn_autoguardian", 1},
+      {"btn_set_colorscheme", 1},
+      {"btn_healthbars", 1},
+      {"btn_autoperk", 1},
+      {"btn_autoevent", 1},
+      {"card_show_pause", 4},
   };
   std::map<std::string_view, int> seen;
   for (const auto& p : b->instances.all())

@@ -19,10 +19,10 @@ struct effect_case {
 };
 
 constexpr double store_record::*watched[] = {
-    &store_record::attack_damage, &store_record::defense, &store_record::attack_speed,
-    &store_record::regen,         &store_record::maxhp,   &store_record::hp,
-    &store_record::critical_chance, &store_record::gems,  &store_record::gems_earned,
-    &store_record::dodge_chance,  &store_record::luck,    &store_record::gold,
+    &store_record::attack_damage,   &store_record::defense, &store_record::attack_speed,
+    &store_record::regen,           &store_record::maxhp,   &store_record::hp,
+    &store_record::critical_chance, &store_record::gems,    &store_record::gems_earned,
+    &store_record::dodge_chance,    &store_record::luck,    &store_record::gold,
 };
 
 TEST(perks, each_pick_raises_its_level_and_changes_only_its_own_stats) {
@@ -73,8 +73,8 @@ TEST(perks, each_pick_raises_its_level_and_changes_only_its_own_stats) {
 TEST(perks, a_perk_is_offered_until_its_cap_and_then_never) {
   const struct {
     double id, cap;
-  } caps[] = {{1, 9999}, {2, 6}, {3, 3},  {4, 3},  {5, 9999}, {6, 6},  {7, 9999}, {8, 4},
-              {9, 6},    {10, 4}, {11, 9999}, {12, 999}, {13, 99}, {14, 3}, {15, 3}, {16, 3}};
+  } caps[] = {{1, 9999}, {2, 6},  {3, 3},     {4, 3},    {5, 9999}, {6, 6},  {7, 9999}, {8, 4},
+              {9, 6},    {10, 4}, {11, 9999}, {12, 999}, {13, 99},  {14, 3}, {15, 3},   {16, 3}};
   for (const auto& c : caps) {
     SCOPED_TRACE(c.id);
     store_record st;

@@ -88,7 +88,7 @@ TEST(run_items, a_long_hold_repeats_every_tenth_frame_and_fast_items_every_frame
   };
   const row rows[] = {
       {&ib::btn_item_monsterlure, 150, 16},  // 1, 10, 20 ... 150
-      {&ib::btn_item_chicken, 150, 43},  // 1, 10 ... 120, then 121 ... 150
+      {&ib::btn_item_chicken, 150, 43},      // 1, 10 ... 120, then 121 ... 150
       {&ib::btn_item_clover, 9, 1},
   };
   for (const row& r : rows) {
@@ -117,8 +117,8 @@ TEST(run_items, use_all_needs_five_of_each_timed_item_and_adds_five_minutes_to_e
   m.store().have_lampoil = 9;
   m.hold(all, 1);
   for (auto f : stocks) EXPECT_EQ(m.store().*f, 4);
-  for (double t : {m.store().active_salve, m.store().active_clover, m.store().active_focus, m.store().active_lampoil,
-                   m.store().active_vampire})
+  for (double t : {m.store().active_salve, m.store().active_clover, m.store().active_focus,
+                   m.store().active_lampoil, m.store().active_vampire})
     EXPECT_EQ(t, 18000);
   EXPECT_FALSE(all.usable());
 }

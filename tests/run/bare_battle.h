@@ -13,7 +13,7 @@ struct bare_battle {
     tg->add_room("rm_bare", [](game&) {});
     tg->start("rm_bare");
     h = tg->create<hud>(0, 0);
-    h->alarm[0] = -1;  // no lesson timer unless a test sets one
+    h->alarm[0] = -1;                                                 // no lesson timer unless a test sets one
     tg->instances.for_each<waveGen>([](waveGen& w) { w.remove(); });  // and no wave
   }
   test_game tg;

@@ -43,7 +43,7 @@ TEST(format, calc_number_rows) {
 
 TEST(format, calc_time_rows) {
   const text_case cases[] = {
-      {1800, "30"}, {3500, "58"},  {3599, "60"},  {3600, "1m"},    {18000, "5m"},
+      {1800, "30"},    {3500, "58"},   {3599, "60"},    {3600, "1m"}, {18000, "5m"},
       {100000, "28m"}, {216000, "1h"}, {5184000, "1d"}, {-0.5, "0"},
   };
   for (const auto& k : cases) EXPECT_EQ(calc_time(k.value), k.shown) << k.value;
@@ -51,9 +51,14 @@ TEST(format, calc_time_rows) {
 
 TEST(format, general_form) {
   const text_case cases[] = {
-      {7, "7"}, {1.25, "1.25"}, {1.5, "1.50"}, {1.234, "1.23"},
+      {7, "7"},
+      {1.25, "1.25"},
+      {1.5, "1.50"},
+      {1.234, "1.23"},
       // 150 steps of 0.1 reach 15 within the tolerance, so it reads as a whole number.
-      {0.1 * 150 - 1e-9, "15"}, {-0.001, "0.00"}, {1e16, "10000000000000000"},
+      {0.1 * 150 - 1e-9, "15"},
+      {-0.001, "0.00"},
+      {1e16, "10000000000000000"},
   };
   for (const auto& k : cases) EXPECT_EQ(number_text(k.value), k.shown) << k.value;
 }

@@ -37,8 +37,8 @@ TEST(game_over_panel, later_stages_show_each_share_and_the_payout_made) {
   s.best_stage = 31;
   const auto lines = game_over_texts(s, 3);
   for (const char* t : {"Game Statistics", "Mystic Meadows", "Best Run: 31", "Stage Reached: 25", "+125 gems",
-                        "Levels Gained: 12", "+120 gems", "Enemies Slain: 130", "+44 gems",
-                        "Tier Multiplier: x1", "Bonus Gems: 289", "Your run has come to an end\nlevel up and try again!"})
+                        "Levels Gained: 12", "+120 gems", "Enemies Slain: 130", "+44 gems", "Tier Multiplier: x1",
+                        "Bonus Gems: 289", "Your run has come to an end\nlevel up and try again!"})
     EXPECT_TRUE(shows(lines, t)) << t;
 }
 
@@ -65,9 +65,12 @@ TEST(game_over_panel, tier_display_runs_ahead_of_the_payout_multiplier) {
 
 TEST(game_over_panel, farewell_lines_by_end_message) {
   const char* lines[] = {
-      "Your run may have ended\nbut the journey never ends!",    "You've fallen down hurt\nit's time to get back up!",
-      "Your run may have ended\nbut the journey never ends!",    "Your run has come to an end\nlevel up and try again!",
-      "You took your last breath\nuntil you take another one!", "You fell, but next time\nyou will be stronger than ever!",
+      "Your run may have ended\nbut the journey never ends!",
+      "You've fallen down hurt\nit's time to get back up!",
+      "Your run may have ended\nbut the journey never ends!",
+      "Your run has come to an end\nlevel up and try again!",
+      "You took your last breath\nuntil you take another one!",
+      "You fell, but next time\nyou will be stronger than ever!",
       "Exhausted you kneel down\nyou'll need some rest!",
   };
   for (int i = 0; i < 7; ++i) EXPECT_EQ(farewell_line(i), lines[i]) << i;

@@ -33,11 +33,11 @@ TEST(KnightTick, SalvePoisonAndTheHealerChallenge) {
     double regen, hp, salve, poison, hp_after, healer_goal;
   };
   const tick cases[] = {
-      {2, 10, 1, 0, 13, 2},       // salve adds round(0.6)
-      {1, 10, 1, 0, 11, 1},       // a regeneration below 1.7 gains nothing from it
-      {0, 150, 0, 1, 148, 0},     // poison takes 1% rounded up
-      {0, 1, 0, 1, 0, 0},         // and can end the run
-      {5, 25, 0, 0, 25, 5},       // full health: the challenge still counts it all
+      {2, 10, 1, 0, 13, 2},    // salve adds round(0.6)
+      {1, 10, 1, 0, 11, 1},    // a regeneration below 1.7 gains nothing from it
+      {0, 150, 0, 1, 148, 0},  // poison takes 1% rounded up
+      {0, 1, 0, 1, 0, 0},      // and can end the run
+      {5, 25, 0, 0, 25, 5},    // full health: the challenge still counts it all
   };
   for (const auto& c : cases) {
     battle b;

@@ -49,7 +49,9 @@ constexpr ink_rows face_ink[] = {
     {2, 9, 11, 5},    // tiny
 };
 
-bool descends(uint32_t cp) { return cp > 127 || std::string_view("gjpqy,;()[]{}|$@_Q").find(char(cp)) != std::string_view::npos; }
+bool descends(uint32_t cp) {
+  return cp > 127 || std::string_view("gjpqy,;()[]{}|$@_Q").find(char(cp)) != std::string_view::npos;
+}
 
 uint32_t codepoint_of(int glyph) { return glyph < 95 ? 32 + glyph : 160 + (glyph - 95); }
 
@@ -72,7 +74,8 @@ area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters 
         const double dx = u - gb.first.x, dy = w - gb.first.y;
         if (dx < -0.01 || dy < -0.01 || dx > 32 * (face.cell_w + 1) || dy > 6 * (face.cell_h + 1)) continue;
         font = f;
-        glyph = static_cast<int>(dy / (face.cell_h + 1) + 0.01) * gb.columns + static_cast<int>(dx / (face.cell_w + 1) + 0.01);
+        glyph = static_cast<int>(dy / (face.cell_h + 1) + 0.01) * gb.columns +
+                static_cast<int>(dx / (face.cell_w + 1) + 0.01);
       }
       if (font < 0 || v[k].a == 0) {
         ++k;
@@ -95,27 +98,37 @@ area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters 
 }
 
 bool tappable(const instance& i) {
-  return i.is<button>() || i.is<card_slot>() || i.is<card_active>() || i.is<chest_coins>() || i.is<chest_gems>() || i.is<chest_endgame>();
+  return i.is<button>() || i.is<card_slot>() || i.is<card_active>() || i.is<chest_coins>() || i.is<chest_gems>() ||
+         i.is<chest_endgame>();
 }
 
 // The record at the largest numbers a long game reaches, so every label shows its longest form.
 void fill_large(store_record& s) {
-  const char* amounts[] = {"cost_", "perm_", "have_", "gold", "gems", "goal_", "card_cost", "best_stage", "total_runs",
-                           "enemies_slain", "bosses_slain", "gems_earned", "gold_earned", "total_upgrades",
-                           "challenges_completed", "attack_", "maxhp", "hp", "dodge_chance", "regen", "killgold",
-                           "critical_", "defense", "lifesteal_", "luck"};
-  const char* levels[] = {"lvl_", "guardian_shiva_lvl", "guardian_phoenix_lvl", "guardian_ifrit_lvl", "guardian_titan_lvl",
-                          "guardian_djinn_lvl", "guardian_bahamut_lvl", "level"};
+  const char* amounts[] = {"cost_",        "perm_",       "have_",       "gold",           "gems",
+                           "goal_",        "card_cost",   "best_stage",  "total_runs",     "enemies_slain",
+                           "bosses_slain", "gems_earned", "gold_earned", "total_upgrades", "challenges_completed",
+                           "attack_",      "maxhp",       "hp",          "dodge_chance",   "regen",
+                           "killgold",     "critical_",   "defense",     "lifesteal_",     "luck"};
+  const char* levels[] = {"lvl_",
+                          "guardian_shiva_lvl",
+                          "guardian_phoenix_lvl",
+                          "guardian_ifrit_lvl",
+                          "guardian_titan_lvl",
+                          "guardian_djinn_lvl",
+                          "guardian_bahamut_lvl",
+                          "level"};
   for (const store_field& f : store_fields()) {
     if (!f.number) continue;
     auto starts = [&](const char* p) { return f.name.rfind(p, 0) == 0; };
     if (std::any_of(std::begin(levels), std::end(levels), starts)) s.*f.number = 88800;
-    else if (std::any_of(std::begin(amounts), std::end(amounts), starts)) s.*f.number = 88.8e9;
-    else if (starts("card_lvl_")) s.*f.number = 99;
+    else if (std::any_of(std::begin(amounts), std::end(amounts), starts))
+      s.*f.number = 88.8e9;
+    else if (starts("card_lvl_"))
+      s.*f.number = 99;
   }
   // every card owned, four slots open, three of them filled
-  for (const char* card : {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb", "card_critgold", "card_rage",
-                           "card_supplydrop", "card_axes", "card_evilcreed", "card_mastery"})
+  for (const char* card : {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb", "card_critgold",
+                           "card_rage", "card_supplydrop", "card_axes", "card_evilcreed", "card_mastery"})
     s.*find_store_field(card)->number = 88800;
   s.slot_2_unlocked = s.slot_3_unlocked = s.slot_4_unlocked = 1;
   s.card_slot_1 = 2, s.card_slot_2 = 3, s.card_slot_3 = 4, s.card_slot_4 = 0;  // one slot left open
@@ -244,7 +257,8 @@ std::vector<std::string> faults_of(const scene& sc, double scheme) {
   std::vector<instance*> layer;
   tg->instances.for_each<instance>([&](instance& i) {
     double l, t, r, b;
-    if (tappable(i) && i.visible && !beneath.count(i.id) && i.bbox(l, t, r, b) && r > l && b > t) layer.push_back(&i);
+    if (tappable(i) && i.visible && !beneath.count(i.id) && i.bbox(l, t, r, b) && r > l && b > t)
+      layer.push_back(&i);
   });
   if (layer.empty()) out.push_back("nothing to tap");
   for (instance* i : layer) {
@@ -265,15 +279,16 @@ std::vector<std::string> faults_of(const scene& sc, double scheme) {
       }
     if (crowded) out.push_back(describe(*i) + ": two of its texts run into each other");
     if (!(ink.l >= l + margin && ink.r <= r - margin && ink.t >= t + margin && ink.b <= b - margin))
-      out.push_back(describe(*i) + ": text " + num(ink.l) + "," + num(ink.t) + "-" + num(ink.r) + "," + num(ink.b) +
-                    " in box " + num(l) + "," + num(t) + "-" + num(r) + "," + num(b));
+      out.push_back(describe(*i) + ": text " + num(ink.l) + "," + num(ink.t) + "-" + num(ink.r) + "," +
+                    num(ink.b) + " in box " + num(l) + "," + num(t) + "-" + num(r) + "," + num(b));
   }
   for (size_t p = 0; p < layer.size(); ++p)
     for (size_t q = p + 1; q < layer.size(); ++q) {
       double l1, t1, r1, b1, l2, t2, r2, b2;
       layer[p]->bbox(l1, t1, r1, b1);
       layer[q]->bbox(l2, t2, r2, b2);
-      if (l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1) out.push_back(describe(*layer[p]) + " overlaps " + describe(*layer[q]));
+      if (l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1)
+        out.push_back(describe(*layer[p]) + " overlaps " + describe(*layer[q]));
     }
   return out;
 }
@@ -296,7 +311,6 @@ TEST(layout, text_stays_in_its_box_and_tappable_boxes_of_a_layer_never_overlap) 
     EXPECT_TRUE(faults.empty()) << sc.name << ":" << report;
   }
 }
-
 
 // The layers the platform draws over the game: the house advertisement's card and the
 // text-input dialog, each with the longest text it is given.

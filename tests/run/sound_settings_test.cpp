@@ -12,8 +12,8 @@ TEST(sound_settings, group_gains_follow_the_switches) {
     double sfx, bgm;
     double effects_gain, music_gain;
   } rows[] = {
-      {1, 1, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 0}, {0, 0, 0, 0},
-      {0.7, 0.2, 1, 0},  // a damaged save still gives 0 or 1
+      {1, 1, 1, 1}, {0, 1, 0, 1},     {1, 0, 1, 0},
+      {0, 0, 0, 0}, {0.7, 0.2, 1, 0},  // a damaged save still gives 0 or 1
   };
   for (const row& r : rows) {
     headless_audio audio;

@@ -25,8 +25,8 @@ TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
     const char* area;
   };
   const mark marks[] = {
-      {2, 1, 3, "Mystic Meadows"},   {10, 9, 3, "Mystic Meadows"}, {11, 13, 4, "Sunset Meadows"},
-      {21, 27, 5, "Whisper Woods"},  {91, 153, 12, "Dark Lair"},   {100, 162, 12, "Dark Lair"},
+      {2, 1, 3, "Mystic Meadows"},      {10, 9, 3, "Mystic Meadows"},     {11, 13, 4, "Sunset Meadows"},
+      {21, 27, 5, "Whisper Woods"},     {91, 153, 12, "Dark Lair"},       {100, 162, 12, "Dark Lair"},
       {101, 175, 14, "Mystic Meadows"}, {111, 199, 16, "Sunset Meadows"},
   };
   for (const auto& m : marks) {
@@ -101,11 +101,11 @@ TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
     double stage, level, kills, gems;
   };
   const run_end cases[] = {
-      {25, 12, 130, 289},                 // 125 + 120 + 44
-      {101, 20, 300, 2 * 805},            // doubled from stage 101
-      {100, 1, 0, 510},                   // still single at stage 100
-      {1, 9, 500, 0},                     // stage 1 pays nothing
-      {202, 1, 1, 3 * (1010 + 10 + 1)},   // tripled from 202
+      {25, 12, 130, 289},                // 125 + 120 + 44
+      {101, 20, 300, 2 * 805},           // doubled from stage 101
+      {100, 1, 0, 510},                  // still single at stage 100
+      {1, 9, 500, 0},                    // stage 1 pays nothing
+      {202, 1, 1, 3 * (1010 + 10 + 1)},  // tripled from 202
   };
   for (const auto& c : cases) {
     battle b;
@@ -242,11 +242,11 @@ TEST(StageFlow, StageStartCardsAndPerks) {
     double gold, maxhp, xp, level;
   };
   const start cases[] = {
-      {2, 3, 1, 40, 25, 0, 1},   // inheritance at stage 1
-      {2, 3, 4, 15, 25, 0, 1},   // and later
-      {3, 2, 1, 0, 29, 0, 1},    // heart piece: 25 + round(3.5)
-      {3, 2, 2, 0, 25, 0, 1},    // only at stage 1
-      {11, 1, 3, 0, 25, 0, 2},   // mastery: its 10 XP reach the first level-up at once
+      {2, 3, 1, 40, 25, 0, 1},  // inheritance at stage 1
+      {2, 3, 4, 15, 25, 0, 1},  // and later
+      {3, 2, 1, 0, 29, 0, 1},   // heart piece: 25 + round(3.5)
+      {3, 2, 2, 0, 25, 0, 1},   // only at stage 1
+      {11, 1, 3, 0, 25, 0, 2},  // mastery: its 10 XP reach the first level-up at once
   };
   for (const auto& c : cases) {
     testing::test_game tg;

@@ -59,7 +59,7 @@ TEST(title, reads_the_save_once_however_often_it_is_touched) {
   f.tap(240, 400);
   EXPECT_EQ(f.s().gems, 50);
   EXPECT_EQ(f.tg.platform.audio.count("sfx_upgrade"), 1);
-  f.s().gems = 7;   // a second read would bring the 50 back
+  f.s().gems = 7;  // a second read would bring the 50 back
   f.tap(240, 400);
   f.run(5);
   EXPECT_EQ(f.s().gems, 7);

@@ -53,7 +53,8 @@ TEST_F(dummy_driver, plays_loops_and_stops_by_name) {
   audio.play("sfx_nothing");  // an unknown name plays nothing and breaks nothing
   EXPECT_FALSE(audio.is_playing("sfx_nothing"));
   // A one-shot runs out on its own; the looped track plays on.
-  for (int i = 0; i < 100 && audio.is_playing("sfx_click"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 100 && audio.is_playing("sfx_click"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(audio.is_playing("sfx_click"));
   EXPECT_TRUE(audio.is_playing("bgm_b"));
   audio.stop_all();
@@ -93,7 +94,7 @@ TEST_F(dummy_driver, scores_are_rendered_between_frames_and_an_early_track_start
   audio.load_later({score("bgm_title", audio_group::music, 2.0), score("sfx_click", audio_group::effects, 0.1)});
   ASSERT_TRUE(audio.loading());
   audio.play("bgm_title", true);  // asked for before it exists: it counts as playing ...
-  audio.play("sfx_click");       // ... while an effect this early is simply missed
+  audio.play("sfx_click");        // ... while an effect this early is simply missed
   EXPECT_TRUE(audio.is_playing("bgm_title"));
   EXPECT_FALSE(Mix_Playing(0));
   EXPECT_FALSE(audio.is_playing("sfx_click"));
@@ -129,7 +130,7 @@ TEST_F(dummy_driver, sound_settings_fade_the_groups_over_60_ms) {
   store_record store;
   store.sfx_volume = 0;
   apply_sound_settings(audio, store);
-  EXPECT_EQ(audio.group_gain(audio_group::effects), 0.0);  // asked for at once ...
+  EXPECT_EQ(audio.group_gain(audio_group::effects), 0.0);   // asked for at once ...
   EXPECT_EQ(audio.group_level(audio_group::effects), 1.0);  // ... reached over the fade
   audio.advance(0.030);
   EXPECT_NEAR(audio.group_level(audio_group::effects), 0.5, 1e-9);

@@ -19,7 +19,8 @@ struct started {
     tg->start_seed = seed;
     for (const auto& f : store_fields()) {
       if (f.number) tg->store.*f.number = 77;
-      else tg->store.*f.text = "leftover";
+      else
+        tg->store.*f.text = "leftover";
     }
     install_game(*tg);
     tg->start(first_room);

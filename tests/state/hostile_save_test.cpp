@@ -67,9 +67,8 @@ void expect_all_finite(started_game& f) {
   if (const hud* h = f.g().instances.first<hud>()) {
     EXPECT_TRUE(std::isfinite(h->game_paused + h->game_over + h->show_fade + h->stage_complete));
   }
-  f.g().instances.for_each<default_enemy>([](default_enemy& e) {
-    EXPECT_TRUE(std::isfinite(e.hp) && std::isfinite(e.maxhp)) << e.kind->name;
-  });
+  f.g().instances.for_each<default_enemy>(
+      [](default_enemy& e) { EXPECT_TRUE(std::isfinite(e.hp) && std::isfinite(e.maxhp)) << e.kind->name; });
 }
 
 void write_save(started_game& f, const std::string& keys) {
@@ -88,9 +87,9 @@ int count_enemies(started_game& f) { return static_cast<int>(f.g().instances.cou
 TEST(hostile_save, every_case_starts_plays_and_pays_once) {
   struct row {
     const char* name;
-    std::string keys;    // the file's [save1] lines
-    const char* room;    // nullptr: through the title's first touch, as a player starts
-    int frames;          // played after the start
+    std::string keys;  // the file's [save1] lines
+    const char* room;  // nullptr: through the title's first touch, as a player starts
+    int frames;        // played after the start
     std::function<void(started_game&)> check;
   };
   const std::string story = "story_scene=1\ntutorial=7\n";
@@ -115,8 +114,7 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
          EXPECT_EQ(f.s().tier, 4);
          EXPECT_EQ(f.s().enemy_base_level, 3);
        }},
-      {"a room named at start reads the save first",
-       story + "gems=123456\n", "rm_menu_home", 10,
+      {"a room named at start reads the save first", story + "gems=123456\n", "rm_menu_home", 10,
        [](started_game& f) {
          EXPECT_EQ(f.s().gems, 123456);
          EXPECT_EQ(f.saved("gems"), 123456);
@@ -130,8 +128,9 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
          EXPECT_EQ(perk_card_texts(f.s(), 0).header, "Slot Empty");
        }},
       {"a level-up with every perk capped offers three empty cards",
-       story + capped_perks + "perk_lvl_frostblade=3\nperk_lvl_pinata=3\ncurrent_stage=2\ncard_slot_1=11\n"
-                              "card_mastery=1\nxp=15\n",
+       story + capped_perks +
+           "perk_lvl_frostblade=3\nperk_lvl_pinata=3\ncurrent_stage=2\ncard_slot_1=11\n"
+           "card_mastery=1\nxp=15\n",
        nullptr, 5,
        [](started_game& f) {
          std::vector<double> ids;
@@ -144,8 +143,7 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
          EXPECT_EQ(f.s().active_lures, 1e7 - 1);
          EXPECT_EQ(count_enemies(f), 15 + 2 * max_wave_lures);
        }},
-      {"a billion lures",
-       story + "current_stage=2\nactive_lures=1e9\n", nullptr, 200,
+      {"a billion lures", story + "current_stage=2\nactive_lures=1e9\n", nullptr, 200,
        [](started_game& f) { EXPECT_EQ(count_enemies(f), 15 + 2 * max_wave_lures); }},
       {"negative lures do not shrink the wave", story + "current_stage=2\nactive_lures=-5\n", nullptr, 200,
        [](started_game& f) {
@@ -189,7 +187,8 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
        }},
       {"absurd gems print in a few characters", story + "gems=1e308\n", nullptr, 5,
        [](started_game& f) { EXPECT_LE(calc_number(f.s().gems).size(), 8u); }},
-      {"every key at -1", every_key_at("-1"), nullptr, 2400, [](started_game& f) {
+      {"every key at -1", every_key_at("-1"), nullptr, 2400,
+       [](started_game& f) {
          const store_record d{};
          for (const auto& fl : store_fields()) {
            if (!fl.number || !fl.limits.not_below_default) continue;
@@ -197,7 +196,8 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
          }
        }},
       {"every key at 1e308", every_key_at("1e308"), nullptr, 2400, [](started_game&) {}},
-      {"every key at 0.5", every_key_at("0.5"), nullptr, 2400, [](started_game& f) {
+      {"every key at 0.5", every_key_at("0.5"), nullptr, 2400,
+       [](started_game& f) {
          EXPECT_EQ(f.s().current_stage, 1);
          EXPECT_EQ(f.s().card_slot_1, 0);
        }},
@@ -208,7 +208,8 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
     started_game f;
     write_save(f, r.keys);
     if (r.room) start_in_room(f.g(), r.room);  // as main starts a named room
-    else f.through_title();
+    else
+      f.through_title();
     f.run(r.frames);
     r.check(f);
     expect_all_finite(f);
@@ -254,7 +255,8 @@ TEST(hostile_save, a_restart_mid_stage_applies_the_stage_start_once) {
   // A file from before the stage was marked prepared (no such key) starts the stage as it
   // always did: the changes apply.
   started_game old;
-  write_save(old, "story_scene=1\ntutorial=7\ncurrent_stage=39\ncard_slot_1=10\ncard_evilcreed=1\ncard_lvl_evilcreed=20\n");
+  write_save(
+      old, "story_scene=1\ntutorial=7\ncurrent_stage=39\ncard_slot_1=10\ncard_evilcreed=1\ncard_lvl_evilcreed=20\n");
   old.through_title();
   EXPECT_EQ(old.s().gems, 20 * 39);
   EXPECT_EQ(old.s().enemy_base_level, 2);

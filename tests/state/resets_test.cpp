@@ -14,7 +14,8 @@ store_record scrambled() {
   double v = 1000.5;
   for (const auto& f : store_fields()) {
     if (f.number) s.*f.number = v++;
-    else s.*f.text = "scrambled " + std::string(f.name);
+    else
+      s.*f.text = "scrambled " + std::string(f.name);
   }
   return s;
 }

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   if (!faults.empty() || !assets.sprite("spr_player_idle")) return 1;
   for (int n : {16, 24, 32, 48, 64, 128, 256, 512}) {
     icon_image icon = game_icon(assets, n);
-    const std::filesystem::path dir =
-        std::filesystem::path(argv[2]) / "hicolor" / (std::to_string(n) + "x" + std::to_string(n)) / "apps";
+    const std::filesystem::path dir = std::filesystem::path(argv[2]) / "hicolor" /
+                                      (std::to_string(n) + "x" + std::to_string(n)) / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), n, n, 32, n * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -71,26 +71,26 @@ const shop_item* shop_item_by_key(const std::string& key);
 struct run_row {
   int player = 0, run = 0;
   double stage = 0, level = 0, kills = 0;
-  double gold = 0;           // gold earned in the run
-  double gems = 0;           // the game-over payout
-  double gems_total = 0;     // every gem the run brought in: pickups, payout, chests
-  double purchases = 0;      // gold upgrades bought in the run
-  double home_purchases = 0; // gem purchases at home before it
-  double frames = 0;         // frames of the run, from its first stage to its end
-  double career_frames = 0;  // frames since the career began, at the run's end
+  double gold = 0;             // gold earned in the run
+  double gems = 0;             // the game-over payout
+  double gems_total = 0;       // every gem the run brought in: pickups, payout, chests
+  double purchases = 0;        // gold upgrades bought in the run
+  double home_purchases = 0;   // gem purchases at home before it
+  double frames = 0;           // frames of the run, from its first stage to its end
+  double career_frames = 0;    // frames since the career began, at the run's end
   double next_perm_price = 0;  // cheapest permanent upgrade still for sale after the run
-  double gems_held = 0;      // gems in hand after the run
-  std::string cause;         // how it ended
+  double gems_held = 0;        // gems in hand after the run
+  std::string cause;           // how it ended
 };
 
 struct career_options {
   int runs = 10;
   uint64_t seed = 1;
-  std::filesystem::path save_dir;  // the player's own folder
-  std::filesystem::path from_save; // a savegame.ini to start from, or empty for a fresh one
+  std::filesystem::path save_dir;   // the player's own folder
+  std::filesystem::path from_save;  // a savegame.ini to start from, or empty for a fresh one
   long long max_run_frames = 4'000'000;
   std::filesystem::path fault_dump;  // where the state goes when a check fails
-  int trace_every = 0;  // frames between lines of where the game stands, on stderr (0: none)
+  int trace_every = 0;               // frames between lines of where the game stands, on stderr (0: none)
 };
 
 // Raised when a check fails: the message says who, where and what.

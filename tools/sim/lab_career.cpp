@@ -194,7 +194,8 @@ class bot {
       if (g_.frame_number() - event_seen_ > 200 && event_seen_ != 0) {
         event_seen_ = 0;
         if (p_.events == "accept") tap(yes);
-        else tap_first<btn_event_no>();
+        else
+          tap_first<btn_event_no>();
       } else if (event_seen_ == 0) {
         event_seen_ = g_.frame_number();
       }
@@ -293,10 +294,10 @@ class bot {
   void home() {
     if (errand_ < errands_.size()) {
       const std::string& e = errands_[errand_];
-      const kind_info* nav = e.rfind("perm", 0) == 0    ? &nav_button::btn_perm_upgrades
-                             : e.rfind("shop", 0) == 0  ? &nav_button::btn_perm_items
-                             : e == "guardians"         ? &nav_button::btn_guardians_menu
-                                                        : &nav_button::btn_cards;
+      const kind_info* nav = e.rfind("perm", 0) == 0   ? &nav_button::btn_perm_upgrades
+                             : e.rfind("shop", 0) == 0 ? &nav_button::btn_perm_items
+                             : e == "guardians"        ? &nav_button::btn_guardians_menu
+                                                       : &nav_button::btn_cards;
       if (!tap(g_.instances.first(*nav))) ++errand_;
       return;
     }
@@ -444,8 +445,8 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
 
     hud* h = g->instances.first<hud>();
     if (o.trace_every > 0 && g->frame_number() % static_cast<uint64_t>(o.trace_every) == 0)
-      std::fprintf(stderr, "player %d frame %llu room %s stage %s hp %s/%s gold %s gems %s paused %s over %s\n", player,
-                   static_cast<unsigned long long>(g->frame_number()), g->room().c_str(),
+      std::fprintf(stderr, "player %d frame %llu room %s stage %s hp %s/%s gold %s gems %s paused %s over %s\n",
+                   player, static_cast<unsigned long long>(g->frame_number()), g->room().c_str(),
                    number_text(s.current_stage).c_str(), number_text(s.hp).c_str(), number_text(s.maxhp).c_str(),
                    number_text(s.gold).c_str(), number_text(s.gems).c_str(),
                    h ? number_text(h->game_paused).c_str() : "-", h ? number_text(h->game_over).c_str() : "-");

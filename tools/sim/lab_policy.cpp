@@ -97,7 +97,9 @@ const rule_row rules[] = {
      [](const std::string& v, std::string&) { return v == "always" || v == "never"; }},
     {"home", &policy::home, "none, or a comma list of perm, perm:NAME, cards, guardians, shop:ITEM:N", check_home},
     {"start", &policy::start, "now or wait:N",
-     [](const std::string& v, std::string&) { return v == "now" || (v.rfind("wait:", 0) == 0 && is_whole(v.substr(5))); }},
+     [](const std::string& v, std::string&) {
+       return v == "now" || (v.rfind("wait:", 0) == 0 && is_whole(v.substr(5)));
+     }},
     {"speed", &policy::speed, "max or 1", [](const std::string& v, std::string&) { return v == "max" || v == "1"; }},
     {"events", &policy::events, "accept or deny",
      [](const std::string& v, std::string&) { return v == "accept" || v == "deny"; }},

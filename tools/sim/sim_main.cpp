@@ -89,13 +89,14 @@ int main(int argc, char** argv) {
       preset("auto", p);
       std::puts("rules (the auto preset's values):");
       std::printf("  %s\n", describe(p).c_str());
-      std::puts("  buy: none, cheapest, auto, stat:NAME[,NAME...] (attackdamage, attackspeed, maxhealth, defense,\n"
-                "       regen, dodgechance, lifestealchance, lifestealamount, criticalchance, criticalmultiplier,\n"
-                "       killgold, luck)\n"
-                "  perks: auto, top, prefer:NAME[,NAME...] (brawn, toughskin, swift, mended, ironwalls, ...)\n"
-                "  items: auto, never   guardians: auto, never   ads: always, never\n"
-                "  home: none or perm, perm:NAME, cards, guardians, shop:ITEM:N in order   start: now, wait:N\n"
-                "  speed: max, 1   events: accept, deny");
+      std::puts(
+          "  buy: none, cheapest, auto, stat:NAME[,NAME...] (attackdamage, attackspeed, maxhealth, defense,\n"
+          "       regen, dodgechance, lifestealchance, lifestealamount, criticalchance, criticalmultiplier,\n"
+          "       killgold, luck)\n"
+          "  perks: auto, top, prefer:NAME[,NAME...] (brawn, toughskin, swift, mended, ironwalls, ...)\n"
+          "  items: auto, never   guardians: auto, never   ads: always, never\n"
+          "  home: none or perm, perm:NAME, cards, guardians, shop:ITEM:N in order   start: now, wait:N\n"
+          "  speed: max, 1   events: accept, deny");
       return 0;
     }
     if (i + 1 >= argc) return bad(a + " needs a value");
@@ -111,11 +112,16 @@ int main(int argc, char** argv) {
       if (!whole(n) || (a != "--seed" && a != "--max-run-frames" && n > 1000000))
         return bad(a + " needs a whole number above 0, got '" + v + "'");
       if (a == "--players") players = static_cast<int>(n);
-      else if (a == "--runs") runs = static_cast<int>(n);
-      else if (a == "--threads") threads = static_cast<unsigned>(n);
-      else if (a == "--seed") seed = n;
-      else if (a == "--trace") trace = n;
-      else max_run_frames = n;
+      else if (a == "--runs")
+        runs = static_cast<int>(n);
+      else if (a == "--threads")
+        threads = static_cast<unsigned>(n);
+      else if (a == "--seed")
+        seed = n;
+      else if (a == "--trace")
+        trace = n;
+      else
+        max_run_frames = n;
     } else if (a == "--out") {
       out = v;
     } else if (a == "--from") {
@@ -171,13 +177,14 @@ int main(int argc, char** argv) {
       o.trace_every = static_cast<int>(trace);
       o.fault_dump = out / ("fault-p" + std::to_string(p) + ".json");
       try {
-        play_career(assets, pol, p, o,
-                    [&](const run_row& r) {
-                      std::lock_guard l(lock);
-                      rows.push_back(r);
-                      csv << pol.name << ',' << csv_line(r) << "\n" << std::flush;
-                    },
-                    stop);
+        play_career(
+            assets, pol, p, o,
+            [&](const run_row& r) {
+              std::lock_guard l(lock);
+              rows.push_back(r);
+              csv << pol.name << ',' << csv_line(r) << "\n" << std::flush;
+            },
+            stop);
       } catch (const std::exception& e) {
         std::lock_guard l(lock);
         if (!fault) fault = e.what();
@@ -217,7 +224,8 @@ int main(int argc, char** argv) {
   csv.close();
 
   // The summary.
-  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.player != b.player ? a.player < b.player : a.run < b.run; });
+  std::sort(rows.begin(), rows.end(),
+            [](auto& a, auto& b) { return a.player != b.player ? a.player < b.player : a.run < b.run; });
   double frames = 0;
   std::map<int, std::vector<double>> stage_by_run;
   std::map<int, double> career;  // last career frame count by player
@@ -260,8 +268,8 @@ int main(int argc, char** argv) {
       table.push_back({"reached stage " + fixed(goal, 0),
                        when.empty() ? std::string("not reached")
                                     : std::to_string(when.size()) + " of " + std::to_string(career.size()) +
-                                          " players, median after " + fixed(median(when) / frames_per_second / 3600, 1) +
-                                          " h of play"});
+                                          " players, median after " +
+                                          fixed(median(when) / frames_per_second / 3600, 1) + " h of play"});
     }
   }
   if (fault) table.push_back({"fault", *fault});

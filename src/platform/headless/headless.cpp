@@ -28,7 +28,9 @@ void headless_audio::stop(std::string_view name) {
 
 void headless_audio::stop_all() { playing_.clear(); }
 
-void headless_audio::set_group_gain(audio_group group, double gain, int) { gains_[static_cast<int>(group)] = gain; }
+void headless_audio::set_group_gain(audio_group group, double gain, int) {
+  gains_[static_cast<int>(group)] = gain;
+}
 
 double headless_audio::group_gain(audio_group group) const { return gains_[static_cast<int>(group)]; }
 

@@ -87,7 +87,8 @@ void rasterise_glyphs(const asset_store& assets, std::vector<atlas_page>& pages)
       const int cy = block.first.y + (g / block.columns) * (face.cell_h + 1);
       const int w = std::min(rgba->w, face.cell_w), h = std::min(rgba->h, face.cell_h);
       for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
         for (int x = 0; x < w; ++x)
           if (row[x] >> 24) pg.pixels[(cy + y) * pg.w + cx + x] = 0xffffffff;
       }
@@ -118,7 +119,8 @@ struct sdl_platform::impl {
 
   ~impl() {
     if (window && visible && !settings_dir.empty()) {
-      kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+      kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                        SDL_WINDOW_FULLSCREEN_DESKTOP;
       write_window_settings(settings_dir, kept);
     }
     for (auto* t : pages) SDL_DestroyTexture(t);
@@ -252,7 +254,8 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
   auto key_name = [](SDL_Keycode k) {
     switch (k) {
       case SDLK_BACKSPACE: return std::string("Backspace");
-      case SDLK_RETURN: case SDLK_KP_ENTER: return std::string("Return");
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: return std::string("Return");
       case SDLK_ESCAPE: return std::string("Escape");
       default: break;
     }

@@ -15,10 +15,9 @@ namespace tamsovar {
 namespace {
 
 constexpr std::string_view required_names[] = {
-    "sfx_click",  "sfx_upgrade",  "sfx_enemy_hit", "sfx_levelup",    "sfx_item_click",
-    "sfx_playerhit", "sfx_whoosh", "sfx_summon",   "sfx_slash",      "sfx_fireball",
-    "bgm_title",  "bgm_meadows",  "bgm_darknight", "bgm_castle",     "bgm_cavern",
-    "bgm_icedungeon", "bgm_boss", "bgm_gameover",
+    "sfx_click",     "sfx_upgrade", "sfx_enemy_hit", "sfx_levelup",    "sfx_item_click", "sfx_playerhit",
+    "sfx_whoosh",    "sfx_summon",  "sfx_slash",     "sfx_fireball",   "bgm_title",      "bgm_meadows",
+    "bgm_darknight", "bgm_castle",  "bgm_cavern",    "bgm_icedungeon", "bgm_boss",       "bgm_gameover",
 };
 
 std::vector<std::filesystem::path> files_with(const std::filesystem::path& dir, const char* ext) {
@@ -37,8 +36,7 @@ constexpr std::string_view title_names[] = {"sfx_click", "bgm_title"};
 
 std::span<const std::string_view> required_clip_names() { return required_names; }
 
-std::vector<synth::score> load_scores(const std::filesystem::path& assets_dir,
-                                      std::vector<asset_error>& errors) {
+std::vector<synth::score> load_scores(const std::filesystem::path& assets_dir, std::vector<asset_error>& errors) {
   std::vector<synth::score> scores;
   std::set<std::string> seen;
   for (auto [folder, ext] : {std::pair{"sounds", ".snd"}, std::pair{"music", ".mus"}}) {
@@ -53,7 +51,8 @@ std::vector<synth::score> load_scores(const std::filesystem::path& assets_dir,
       text << in.rdbuf();
       for (synth::score& s : synth::parse_scores(text.str(), shown, errors)) {
         if (!seen.insert(s.name).second) {
-          errors.push_back(asset_error{shown, 0, std::string("'").append(s.name).append("' is defined a second time")});
+          errors.push_back(
+              asset_error{shown, 0, std::string("'").append(s.name).append("' is defined a second time")});
           continue;
         }
         scores.push_back(std::move(s));
@@ -139,8 +138,7 @@ void clip_loader::run_for(std::chrono::microseconds budget, const std::function<
   } while (std::chrono::steady_clock::now() < end);
 }
 
-std::vector<audio_clip> load_audio(const std::filesystem::path& assets_dir,
-                                   std::vector<asset_error>& errors) {
+std::vector<audio_clip> load_audio(const std::filesystem::path& assets_dir, std::vector<asset_error>& errors) {
   return render_clips(load_scores(assets_dir, errors));
 }
 

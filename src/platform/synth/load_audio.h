@@ -21,8 +21,7 @@ std::span<const std::string_view> required_clip_names();
 
 // Parses every score file under assets_dir; faults go to `errors` (file paths relative to
 // assets_dir). A name defined twice, or a required name missing, is a fault too.
-std::vector<synth::score> load_scores(const std::filesystem::path& assets_dir,
-                                      std::vector<asset_error>& errors);
+std::vector<synth::score> load_scores(const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
 
 // Renders scores to clips, in the order given (several at a time: each is independent).
 std::vector<audio_clip> render_clips(const std::vector<synth::score>& scores);
@@ -51,7 +50,6 @@ class clip_loader {
 };
 
 // load_scores then render_clips.
-std::vector<audio_clip> load_audio(const std::filesystem::path& assets_dir,
-                                   std::vector<asset_error>& errors);
+std::vector<audio_clip> load_audio(const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
 
 }  // namespace tamsovar

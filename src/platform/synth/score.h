@@ -32,10 +32,10 @@ struct instrument {
 };
 
 struct note_event {
-  double start = 0;   // seconds from the clip's start
-  int instrument = 0; // index into the score's instruments
-  double freq = 440;  // Hz
-  double length = 0;  // seconds held before the release starts
+  double start = 0;    // seconds from the clip's start
+  int instrument = 0;  // index into the score's instruments
+  double freq = 440;   // Hz
+  double length = 0;   // seconds held before the release starts
   double velocity = 1;
 };
 
@@ -43,8 +43,8 @@ struct score {
   std::string name;  // sfx_... or bgm_...
   audio_group group = audio_group::effects;
   bool loop = false;
-  double length = 0;   // seconds; a loop's period, or 0 for a one-shot that ends with its last tail
-  double peak_db = -3; // the rendered clip is scaled so its peak sits here
+  double length = 0;         // seconds; a loop's period, or 0 for a one-shot that ends with its last tail
+  double peak_db = -3;       // the rendered clip is scaled so its peak sits here
   double echo_delay = 0;     // seconds, 0 = no echo
   double echo_feedback = 0;  // 0..1, share fed back into the delay line
   double echo_mix = 0;       // share of the delayed signal added to the dry one

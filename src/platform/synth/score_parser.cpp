@@ -72,8 +72,8 @@ std::optional<double> note_number(std::string_view name) {
   std::string_view octave_text = name.substr(i);
   int octave = 0;
   auto [ptr, ec] = std::from_chars(octave_text.data(), octave_text.data() + octave_text.size(), octave);
-  if (octave_text.empty() || ec != std::errc() || ptr != octave_text.data() + octave_text.size() ||
-      octave < 0 || octave > 9)
+  if (octave_text.empty() || ec != std::errc() || ptr != octave_text.data() + octave_text.size() || octave < 0 ||
+      octave > 9)
     return std::nullopt;
   return 12.0 * (octave + 1) + semitone;
 }
@@ -83,8 +83,8 @@ double midi_to_hz(double m) { return 440.0 * std::pow(2.0, (m - 69.0) / 12.0); }
 // Nothing the game plays is longer; a runaway song would otherwise allocate without bound.
 constexpr double max_seconds = 120;
 
-const char* const command_words[] = {"sound", "track", "loop", "tempo", "steps", "peak", "echo",
-                                     "length", "instrument", "pattern", "song", "note", "end", "&"};
+const char* const command_words[] = {"sound",  "track",      "loop",    "tempo", "steps", "peak", "echo",
+                                     "length", "instrument", "pattern", "song",  "note",  "end",  "&"};
 
 bool is_command(std::string_view w) {
   return std::find(std::begin(command_words), std::end(command_words), w) != std::end(command_words);
@@ -111,8 +111,8 @@ struct song_item {
 
 class block_parser {
  public:
-  block_parser(const std::string& file, std::vector<asset_error>& errors, bool is_track,
-               std::string_view name, int line)
+  block_parser(const std::string& file, std::vector<asset_error>& errors, bool is_track, std::string_view name,
+               int line)
       : file_(file), errors_(errors) {
     start_line_ = line;
     s_.name = std::string(name);
@@ -146,8 +146,8 @@ class block_parser {
       number_arg(w, line, 0.01, 120, length_);
     } else if (cmd == "echo") {
       double d = 0, f = 0, m = 0;
-      if (w.size() != 4 || !to_number(w[1], d) || !to_number(w[2], f) || !to_number(w[3], m) ||
-          d < 0.01 || d > 2 || f < 0 || f > 0.9 || m < 0 || m > 1)
+      if (w.size() != 4 || !to_number(w[1], d) || !to_number(w[2], f) || !to_number(w[3], m) || d < 0.01 ||
+          d > 2 || f < 0 || f > 0.9 || m < 0 || m > 1)
         return fail(line, "echo takes DELAY (0.01..2 s) FEEDBACK (0..0.9) MIX (0..1)");
       s_.echo_delay = d;
       s_.echo_feedback = f;
@@ -176,7 +176,8 @@ class block_parser {
   std::optional<score> finish() {
     check_patterns();
     if (!song_.empty()) compile_song();
-    else if (length_ > 0) s_.length = length_;
+    else if (length_ > 0)
+      s_.length = length_;
     if (s_.loop && s_.length <= 0) fail(start_line_, "a looped track needs a song or a length");
     if (s_.length > max_seconds) fail(start_line_, cat("'", s_.name, "' is longer than two minutes"));
     if (s_.notes.empty() && !failed_) fail(start_line_, cat("'", s_.name, "' plays no notes"));
@@ -237,34 +238,51 @@ class block_parser {
       if (key == "wave") {
         std::string_view name = i < w.size() ? w[i++] : std::string_view{};
         if (name == "square") ins.shape = wave::square;
-        else if (name == "triangle") ins.shape = wave::triangle;
-        else if (name == "saw") ins.shape = wave::saw;
-        else if (name == "sine") ins.shape = wave::sine;
-        else if (name == "noise") ins.shape = wave::noise;
-        else bad("square, triangle, saw, sine or noise");
-      } else if (key == "duty") one(0.05, 0.95, ins.duty);
-      else if (key == "attack") one(0, 10, ins.attack);
-      else if (key == "decay") one(0, 10, ins.decay);
-      else if (key == "sustain") one(0, 1, ins.sustain);
-      else if (key == "release") one(0, 10, ins.release);
-      else if (key == "volume") one(0, 2, ins.volume);
-      else if (key == "gate") one(0.01, 1, ins.gate);
-      else if (key == "highpass") one(1, 20000, ins.highpass);
+        else if (name == "triangle")
+          ins.shape = wave::triangle;
+        else if (name == "saw")
+          ins.shape = wave::saw;
+        else if (name == "sine")
+          ins.shape = wave::sine;
+        else if (name == "noise")
+          ins.shape = wave::noise;
+        else
+          bad("square, triangle, saw, sine or noise");
+      } else if (key == "duty")
+        one(0.05, 0.95, ins.duty);
+      else if (key == "attack")
+        one(0, 10, ins.attack);
+      else if (key == "decay")
+        one(0, 10, ins.decay);
+      else if (key == "sustain")
+        one(0, 1, ins.sustain);
+      else if (key == "release")
+        one(0, 10, ins.release);
+      else if (key == "volume")
+        one(0, 2, ins.volume);
+      else if (key == "gate")
+        one(0.01, 1, ins.gate);
+      else if (key == "highpass")
+        one(1, 20000, ins.highpass);
       else if (key == "sweep") {
         if (!numbers(2, 2, v) || std::fabs(v[0]) > 60 || v[1] <= 0 || v[1] > 10)
           bad("SEMITONES (-60..60) SECONDS");
-        else ins.sweep = v[0], ins.sweep_time = v[1];
+        else
+          ins.sweep = v[0], ins.sweep_time = v[1];
       } else if (key == "vibrato") {
         if (!numbers(2, 2, v) || v[0] <= 0 || v[0] > 30 || std::fabs(v[1]) > 2) bad("RATE (Hz) DEPTH (semitones)");
-        else ins.vibrato_rate = v[0], ins.vibrato_depth = v[1];
+        else
+          ins.vibrato_rate = v[0], ins.vibrato_depth = v[1];
       } else if (key == "lowpass") {
         if (!numbers(1, 2, v) || v[0] < 20 || v[0] > 20000 || (v.size() == 2 && (v[1] < 20 || v[1] > 20000)))
           bad("FROM [TO] in Hz (20..20000)");
-        else ins.lowpass_from = v[0], ins.lowpass_to = v.size() == 2 ? v[1] : v[0];
+        else
+          ins.lowpass_from = v[0], ins.lowpass_to = v.size() == 2 ? v[1] : v[0];
       } else if (key == "pitch") {
         double hz = 0;
         if (i >= w.size() || !pitch_value(w[i++], hz)) bad("a note name or a frequency in Hz");
-        else ins.pitch = hz;
+        else
+          ins.pitch = hz;
       } else {
         fail(line, cat("unknown instrument setting '", key, "'"));
       }
@@ -316,7 +334,8 @@ class block_parser {
       song_item item;
       item.line = line;
       item.pattern = std::string(t.substr(0, sign));
-      if (sign != std::string_view::npos && (!to_number(t.substr(sign), item.transpose) || std::fabs(item.transpose) > 36)) {
+      if (sign != std::string_view::npos &&
+          (!to_number(t.substr(sign), item.transpose) || std::fabs(item.transpose) > 36)) {
         fail(line, cat("'", t, "': a song item is PATTERN, PATTERN+N or PATTERN-N"));
         continue;
       }
@@ -350,8 +369,8 @@ class block_parser {
       const size_t length = pattern_length(lines);
       for (const pattern_line& pl : lines)
         if (pl.steps.empty() || length % pl.steps.size() != 0)
-          fail(pl.line, cat("this line's ", std::to_string(pl.steps.size()),
-                            " steps do not divide the pattern's ", std::to_string(length)));
+          fail(pl.line, cat("this line's ", std::to_string(pl.steps.size()), " steps do not divide the pattern's ",
+                            std::to_string(length)));
     }
   }
 
@@ -432,8 +451,7 @@ bool note_frequency(std::string_view name, double& hz) {
   return true;
 }
 
-std::vector<score> parse_scores(std::string_view text, const std::string& file,
-                                std::vector<asset_error>& errors) {
+std::vector<score> parse_scores(std::string_view text, const std::string& file, std::vector<asset_error>& errors) {
   std::vector<score> out;
   std::optional<block_parser> block;
   auto finish = [&] {

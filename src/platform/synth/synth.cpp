@@ -102,8 +102,8 @@ struct voice {
     } else if constexpr (W == wave::saw) {
       v = 2.0 * phase - 1.0 - poly_blep(phase, step);
     } else if constexpr (W == wave::square) {
-      v = (phase < duty ? 1.0 : -1.0) + poly_blep(phase, step) -
-          poly_blep(wrap01(phase + 1.0 - duty), step) - (2.0 * duty - 1.0);
+      v = (phase < duty ? 1.0 : -1.0) + poly_blep(phase, step) - poly_blep(wrap01(phase + 1.0 - duty), step) -
+          (2.0 * duty - 1.0);
     } else {
       v = held;
     }
@@ -139,8 +139,7 @@ note_span span_of(const instrument& ins, const note_event& n, int rate) {
 }
 
 template <wave W>
-void render_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out,
-                 int64_t room) {
+void render_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out, int64_t room) {
   const note_span sp = span_of(ins, n, rate);
   const int64_t total = std::min(sp.total(), room);
   if (total <= 0) return;
@@ -198,8 +197,7 @@ void render_note(const instrument& ins, const note_event& n, uint32_t seed, int 
   }
 }
 
-void add_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out,
-              int64_t room) {
+void add_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out, int64_t room) {
   switch (ins.shape) {
     case wave::square: render_note<wave::square>(ins, n, seed, rate, out, room); break;
     case wave::triangle: render_note<wave::triangle>(ins, n, seed, rate, out, room); break;
@@ -237,8 +235,7 @@ std::vector<float> render_dry(const score& s, int passes, int64_t length, int ra
       const note_event& n = s.notes[idx];
       int64_t at = round_to_int(n.start * rate) + p * period;
       if (at >= length) continue;
-      add_note(s.instruments[n.instrument], n, static_cast<uint32_t>(idx + 1), rate, out.data() + at,
-               length - at);
+      add_note(s.instruments[n.instrument], n, static_cast<uint32_t>(idx + 1), rate, out.data() + at, length - at);
     }
   }
   return out;
@@ -311,8 +308,7 @@ int64_t rendered_length(const score& s, int rate) {
   return one_shot_length(s, rate);
 }
 
-clip_render::clip_render(const score& s, int rate)
-    : score_(&s), rate_(rate), dc_(std::make_unique<dc_state>()) {
+clip_render::clip_render(const score& s, int rate) : score_(&s), rate_(rate), dc_(std::make_unique<dc_state>()) {
   length_ = rendered_length(s, rate);
   if (length_ <= 0) {
     length_ = 0;
@@ -498,8 +494,7 @@ void effects_once(const score& s, std::vector<float>& x, int rate) {
 
 std::vector<float> render_passes(const score& s, int passes, int rate) {
   const int64_t period = period_of(s, rate);
-  int64_t length = passes * period + std::max<int64_t>(0, notes_end(s, rate) - period) +
-                   echo_tail(s, rate);
+  int64_t length = passes * period + std::max<int64_t>(0, notes_end(s, rate) - period) + echo_tail(s, rate);
   std::vector<float> out = render_dry(s, passes, length, rate);
   effects_once(s, out, rate);
   return out;

@@ -40,7 +40,7 @@ class clip_render {
 
   bool step(int64_t work);  // true once the clip is finished
   bool finished() const;
-  bool mix_ready() const;    // the float mix is complete (render_mix's result)
+  bool mix_ready() const;  // the float mix is complete (render_mix's result)
   int64_t length() const { return length_; }
   const score& source() const { return *score_; }
   std::vector<float> take_mix();

@@ -30,8 +30,8 @@ std::vector<unsigned char> wav_bytes(const audio_clip& clip) {
   put_tag(b, "WAVE");
   put_tag(b, "fmt ");
   put32(b, 16);
-  put16(b, 1);         // PCM
-  put16(b, 1);         // mono
+  put16(b, 1);  // PCM
+  put16(b, 1);  // mono
   put32(b, rate);
   put32(b, rate * 2);  // bytes per second
   put16(b, 2);         // bytes per frame
@@ -42,8 +42,7 @@ std::vector<unsigned char> wav_bytes(const audio_clip& clip) {
   return b;
 }
 
-bool export_wavs(const std::filesystem::path& dir, const std::vector<audio_clip>& clips,
-                 std::string& error) {
+bool export_wavs(const std::filesystem::path& dir, const std::vector<audio_clip>& clips, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

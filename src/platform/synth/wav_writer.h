@@ -13,7 +13,6 @@ namespace tamsovar {
 std::vector<unsigned char> wav_bytes(const audio_clip& clip);
 
 // Writes DIR/NAME.wav for every clip; false (with `error` set) on the first failure.
-bool export_wavs(const std::filesystem::path& dir, const std::vector<audio_clip>& clips,
-                 std::string& error);
+bool export_wavs(const std::filesystem::path& dir, const std::vector<audio_clip>& clips, std::string& error);
 
 }  // namespace tamsovar

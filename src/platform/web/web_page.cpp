@@ -17,7 +17,7 @@ namespace {
 struct page_state {
   game* g = nullptr;
   std::vector<input_event> visibility;  // the page hidden or shown since the last tick
-  bool dialog_shown = false;  // the page's text input stands over the canvas
+  bool dialog_shown = false;            // the page's text input stands over the canvas
   bool drawn = false;
   std::vector<input_event> replies;
   std::string dump;
@@ -51,7 +51,7 @@ class page_clipboard : public clipboard_service {
     EM_ASM(
         {
           if (navigator.clipboard && navigator.clipboard.writeText)
-            navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+            navigator.clipboard.writeText(UTF8ToString($0)).catch(function(){});
         },
         kept_.c_str());
   }
