@@ -110,6 +110,16 @@ std::string slurp(const std::filesystem::path& p) {
   return ss.str();
 }
 
+bool has(const std::string& text, const std::string& s) { return text.find(s) != std::string::npos; }
+
+std::string tap(int frame, int x, int y) {
+  std::string lines = std::to_string(frame);
+  lines += " down " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  lines += std::to_string(frame + 1);
+  lines += " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  return lines;
+}
+
 int run_binary(const std::string& args) {
   std::string cmd = TAMSOVAR_BINARY;
   cmd += ' ';

@@ -21,6 +21,10 @@ struct temp_dir {
 
 // The whole text of a file ("" when it cannot be read).
 std::string slurp(const std::filesystem::path& p);
+// Whether text holds s somewhere (a dump or a file, in the end-to-end tests).
+bool has(const std::string& text, const std::string& s);
+// The input-file lines of a tap at (x, y): the finger down at frame, up at the next.
+std::string tap(int frame, int x, int y);
 // Runs the built game with these arguments, its output discarded; returns the exit status.
 int run_binary(const std::string& args);
 

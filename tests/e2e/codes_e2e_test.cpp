@@ -12,14 +12,10 @@
 namespace tamsovar {
 namespace {
 
+using testing::has;
+using testing::tap;
+
 using testing::slurp;
-
-std::string tap(int frame, int x, int y) {
-  return std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-bool has(const std::string& text, const std::string& s) { return text.find(s) != std::string::npos; }
 
 TEST(codes_e2e, a_code_typed_into_the_dialog_pays_once_and_is_in_the_save_file) {
   // a player who has seen the story

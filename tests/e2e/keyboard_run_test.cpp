@@ -10,6 +10,8 @@
 namespace tamsovar {
 namespace {
 
+using testing::has;
+
 std::string play(const std::string& room, const std::string& input, int frames) {
   testing::temp_dir d;
   const auto in_file = d.path / "input.txt";
@@ -26,8 +28,6 @@ std::string play(const std::string& room, const std::string& input, int frames) 
 std::string key(int frame, const std::string& k) {
   return std::to_string(frame) + " key_down " + k + "\n" + std::to_string(frame + 1) + " key_up " + k + "\n";
 }
-
-bool has(const std::string& dump, const std::string& s) { return dump.find(s) != std::string::npos; }
 
 TEST(keyboard_run, each_kind_of_screen_answers_escape_p_and_the_focus_as_it_should) {
   struct session {

@@ -13,14 +13,10 @@
 namespace tamsovar {
 namespace {
 
+using testing::has;
+using testing::tap;
+
 using testing::slurp;
-
-std::string tap(int frame, int x, int y) {
-  return std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-bool has(const std::string& text, const std::string& s) { return text.find(s) != std::string::npos; }
 
 TEST(save_code_e2e, a_code_from_another_device_replaces_the_record_and_a_damaged_one_does_not) {
   store_record other;  // the player's record on the old phone

@@ -15,6 +15,9 @@
 namespace tamsovar {
 namespace {
 
+using testing::has;
+using testing::tap;
+
 using testing::slurp;
 
 // One headless session; returns its dump.
@@ -26,13 +29,6 @@ std::string play(const std::filesystem::path& save_dir, const std::string& input
                                 in_file.string() + " --save-dir " + save_dir.string() + " --dump " + dump.string()),
             0);
   return slurp(dump);
-}
-
-bool has(const std::string& dump, const std::string& s) { return dump.find(s) != std::string::npos; }
-
-std::string tap(int frame, int x, int y) {
-  return std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 const std::string title_tap = tap(10, 240, 400);
