@@ -14,6 +14,10 @@ namespace {
 // Dark Lair's boss stage: 26 + 12 x 331 = 3,998 enemies with the boss.
 const bench::wave_setup dark_lair{"Dark Lair", 100, 331, 0, 3};
 
+// Kept out of line so a profiler can single out the measured part (callgrind's
+// --toggle-collect=*measured_spawn*).
+[[gnu::noinline]] void measured_spawn(bench::big_wave& room) { room.spawn_frame(); }
+
 void BM_wave_spawn_frame(benchmark::State& state) {
   int enemies = 0;
   for (auto _ : state) {
@@ -22,7 +26,7 @@ void BM_wave_spawn_frame(benchmark::State& state) {
     room->g->store.attack_damage = 1;
     room->to_spawn();
     state.ResumeTiming();
-    room->spawn_frame();
+    measured_spawn(*room);
     state.PauseTiming();
     enemies = room->g->instances.count<default_enemy>();
     room.reset();

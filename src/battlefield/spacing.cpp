@@ -1,6 +1,7 @@
 #include "battlefield/spacing.h"
 
 #include <cmath>
+#include <algorithm>
 #include <iterator>
 
 #include "battlefield/default_enemy.h"
@@ -62,27 +63,38 @@ void spacing_field::place(instance& n) {
   const double w = n.sprite_width(), h = n.sprite_height();
   shape& s = shape_for(w, h, n.y);
   // Fold in the obstacles recorded since this size was last asked about.
+  auto& blocked = s.blocked;
+  // The first stretch starting at or after x.
+  const auto from_at_least = [&](double x) {
+    return std::lower_bound(blocked.begin(), blocked.end(), x,
+                            [](const stretch& st, double v) { return st.from < v; });
+  };
   for (; s.seen < boxes_.size(); ++s.seen) {
     const box& o = boxes_[s.seen];
     if (!bands_overlap(o.t, o.b, s.y, s.h)) continue;
     double a = o.l - w, e = o.r + w;
-    auto it = s.blocked.lower_bound(a);
-    if (it != s.blocked.begin() && std::prev(it)->second > a) --it;
-    while (it != s.blocked.end() && it->first < e) {
-      a = std::min(a, it->first);
-      e = std::max(e, it->second);
-      it = s.blocked.erase(it);
+    auto it = from_at_least(a);
+    if (it != blocked.begin() && std::prev(it)->to > a) --it;
+    auto last = it;
+    for (; last != blocked.end() && last->from < e; ++last) {
+      a = std::min(a, last->from);
+      e = std::max(e, last->to);
     }
-    s.blocked.emplace(a, e);
+    if (it == last) {
+      blocked.insert(it, stretch{a, e});
+    } else {
+      *it = stretch{a, e};
+      blocked.erase(std::next(it), last);
+    }
   }
   const double x0 = n.x, step = 4 * w;
   long j = 0;
   for (;;) {
     const double x = try_at(x0, step, j);
-    auto it = s.blocked.lower_bound(x);  // first stretch starting at or after x
-    if (it == s.blocked.begin()) break;
+    auto it = from_at_least(x);
+    if (it == blocked.begin()) break;
     --it;  // the last one starting before x
-    const double end = it->second;
+    const double end = it->to;
     if (!(x < end)) break;
     // Every try before `end` lies inside this stretch: leap to the first at or past it.
     long k = j + std::max(1L, static_cast<long>(std::floor((end - x0) / step)) - j);

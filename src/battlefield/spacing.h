@@ -4,7 +4,6 @@
 // chest do this once, when they are created; nobody is kept apart after that.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "platform/instance.h"
@@ -33,10 +32,15 @@ class spacing_field {
   struct box {
     double l, t, r, b;
   };
+  struct stretch {
+    double from, to;  // the open stretch (from, to) of x
+  };
   struct shape {
     double w, h, y;
-    std::map<double, double> blocked;  // open stretches (start, end) of x, merged
-    size_t seen = 0;                   // obstacles folded in so far
+    // Disjoint, in order of x: a crowd merges into a few long stretches, so a sorted
+    // vector stays short and folding a newcomer in mostly widens one in place.
+    std::vector<stretch> blocked;
+    size_t seen = 0;  // obstacles folded in so far
   };
   shape& shape_for(double w, double h, double y);
   void record(const instance& i);
