@@ -64,10 +64,17 @@ void spacing_field::place(instance& n) {
   shape& s = shape_for(w, h, n.y);
   // Fold in the obstacles recorded since this size was last asked about.
   auto& blocked = s.blocked;
-  // The first stretch starting at or after x.
+  // The first stretch starting at or after x. The halving picks its half without a branch:
+  // where a newcomer lands is anybody's guess, so a branch would be mispredicted half the time.
   const auto from_at_least = [&](double x) {
-    return std::lower_bound(blocked.begin(), blocked.end(), x,
-                            [](const stretch& st, double v) { return st.from < v; });
+    auto first = blocked.begin();
+    for (auto len = blocked.size(); len > 1;) {
+      const auto half = len / 2;
+      first = first[static_cast<std::ptrdiff_t>(half) - 1].from < x ? first + static_cast<std::ptrdiff_t>(half)
+                                                                    : first;
+      len -= half;
+    }
+    return first != blocked.end() && first->from < x ? first + 1 : first;
   };
   for (; s.seen < boxes_.size(); ++s.seen) {
     const box& o = boxes_[s.seen];
@@ -87,20 +94,25 @@ void spacing_field::place(instance& n) {
       blocked.erase(std::next(it), last);
     }
   }
-  const double x0 = n.x, step = 4 * w;
+  const double x0 = n.x, step = 4 * w, per_step = 1 / step;
   long j = 0;
-  for (;;) {
-    const double x = try_at(x0, step, j);
-    auto it = from_at_least(x);
-    if (it == blocked.begin()) break;
-    --it;  // the last one starting before x
-    const double end = it->to;
+  double x = try_at(x0, step, j);
+  // The first stretch starting at or after x: only the one before it can hold x. The tries
+  // only move right, so after a leap the search goes on from here.
+  auto it = from_at_least(x);
+  while (it != blocked.begin()) {
+    const double end = std::prev(it)->to;
     if (!(x < end)) break;
-    // Every try before `end` lies inside this stretch: leap to the first at or past it.
-    long k = j + std::max(1L, static_cast<long>(std::floor((end - x0) / step)) - j);
+    // Every try before `end` lies inside this stretch: leap to the first at or past it. The
+    // estimate (end > x >= x0, so truncating is flooring) is that try or the one before; the
+    // loops settle on the exact one when rounding says otherwise.
+    const long e = std::max(j + 1, static_cast<long>((end - x0) * per_step));
+    long k = try_at(x0, step, e) < end ? e + 1 : e;
     while (try_at(x0, step, k) < end) ++k;
     while (k - 1 > j && try_at(x0, step, k - 1) >= end) --k;
     j = k;
+    x = try_at(x0, step, j);
+    while (it != blocked.end() && it->from < x) ++it;
   }
   n.x = try_at(x0, step, j);
   record(n);
