@@ -103,15 +103,25 @@ void spacing_field::place(instance& n) {
   while (it != blocked.begin()) {
     const double end = std::prev(it)->to;
     if (!(x < end)) break;
-    // Every try before `end` lies inside this stretch: leap to the first at or past it. The
-    // estimate (end > x >= x0, so truncating is flooring) is that try or the one before; the
-    // loops settle on the exact one when rounding says otherwise.
-    const long e = std::max(j + 1, static_cast<long>((end - x0) * per_step));
-    long k = try_at(x0, step, e) < end ? e + 1 : e;
-    while (try_at(x0, step, k) < end) ++k;
-    while (k - 1 > j && try_at(x0, step, k - 1) >= end) --k;
+    // Every try before `end` lies inside this stretch: leap to the first at or past it. Most
+    // stretches are a single enemy's, shorter than a step, so the next try clears them.
+    long k = j + 1;
+    double at = try_at(x0, step, k);
+    if (at < end) {
+      // A crowd's long stretch. The estimate (end > x >= x0, so truncating is flooring) is
+      // nearly always the try just before `end`; the walks settle on the exact one whatever
+      // the rounding.
+      k = std::max(k + 1, static_cast<long>((end - x0) * per_step));
+      at = try_at(x0, step, k);
+      if (at < end) {
+        do at = try_at(x0, step, ++k);
+        while (at < end);
+      } else {
+        for (double before; k - 1 > j && (before = try_at(x0, step, k - 1)) >= end; --k) at = before;
+      }
+    }
     j = k;
-    x = try_at(x0, step, j);
+    x = at;
     while (it != blocked.end() && it->from < x) ++it;
   }
   n.x = try_at(x0, step, j);

@@ -145,8 +145,11 @@ void game::run_timers() {
   // Mostly in order already (instances join as they set their first timer): sort only when not.
   const auto by_id = [](instance* a, instance* b) { return a->id < b->id; };
   if (!std::is_sorted(timed.begin(), timed.end(), by_id)) std::sort(timed.begin(), timed.end(), by_id);
-  timed_now_.assign(timed.begin(), timed.end());
-  for (instance* i : timed_now_) {
+  // A timer that fires may arm others: those instances join at the end and wait for the next
+  // frame, so the walk stops at today's length (by index: joining may move the storage).
+  const size_t due = timed.size();
+  for (size_t at = 0; at < due; ++at) {
+    instance* i = timed[at];
     auto& t = i->alarm.t_;
     for (size_t n = 0; n < t.size() && !i->removed; ++n) {
       if (t[n] <= 0) continue;

@@ -138,7 +138,6 @@ class game {
     double l, t, r, b;
   };
   std::vector<instance*> touchers_;
-  std::vector<instance*> timed_now_;
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;
   std::vector<uint32_t> column_items_;

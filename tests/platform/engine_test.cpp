@@ -74,6 +74,20 @@ class goer : public instance {
   void on_step() override { g.room_goto("rm_b"); }
 };
 
+// Its timer arms an older instance again and makes a new one with a timer.
+class armer : public instance {
+  TAMSOVAR_KIND(armer, instance)
+ public:
+  probe* older = nullptr;
+  void on_timer(int) override {
+    note("timer armer");
+    older->alarm[2] = 1;
+    auto* n = create<probe>(0, 0);
+    n->tag = "new";
+    n->alarm[0] = 1;
+  }
+};
+
 struct engine : ::testing::Test {
   std::vector<std::string> log;
   test_game tg;
@@ -130,6 +144,29 @@ TEST_F(engine, timers_fire_once_after_their_frames_in_timer_order) {
   // timers come before the step in a frame
   EXPECT_LT(std::find(log.begin(), log.end(), "timer 1 p") - log.begin(),
             std::find(log.begin() + 1, log.end(), "step p") - log.begin() + 1);
+}
+
+TEST_F(engine, timers_armed_by_a_timer_wait_a_frame_then_go_in_creation_order) {
+  auto* older = tg->create<probe>(0, 0);
+  older->tag = "older";
+  older->alarm[0] = 1;  // fires at once and leaves the timer list
+  auto* a = tg->create<armer>(0, 0);
+  a->older = older;
+  a->alarm[0] = 2;
+  auto* late = tg->create<probe>(0, 0);
+  late->tag = "late";
+  late->alarm[0] = 3;
+  const auto timers_of_a_frame = [&] {
+    log.clear();
+    tg.run(1);
+    std::vector<std::string> timers;
+    for (auto& s : log)
+      if (s.rfind("timer", 0) == 0) timers.push_back(s);
+    return timers;
+  };
+  EXPECT_EQ(timers_of_a_frame(), std::vector<std::string>{"timer 0 older"});
+  EXPECT_EQ(timers_of_a_frame(), std::vector<std::string>{"timer armer"});
+  EXPECT_EQ(timers_of_a_frame(), (std::vector<std::string>{"timer 2 older", "timer 0 late", "timer 0 new"}));
 }
 
 TEST_F(engine, room_change_waits_for_frame_end_and_keeps_persistent) {
