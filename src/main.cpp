@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
   const auto assets_dir = find_assets_dir(argv[0]);
   // Pixels only where something is drawn.
   assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
+  assets.paint_pages = false;  // the display composes the atlas on its way to the GPU
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());
