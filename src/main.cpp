@@ -182,7 +182,7 @@ struct session {
     if (record)
       for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
     const bool last = limit >= 0 && f == limit - 1;
-    g.screen.enabled = window ? draw : last && shot_at_end;
+    g.screen.enabled = window ? draw || last : last && shot_at_end;
     g.frame(events);
     ++f;
 #ifdef TAMSOVAR_HAVE_SDL
@@ -202,8 +202,9 @@ struct session {
 #endif
     const int steps = clock.advance(seconds);
     const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i)
-      if (!step_once(i == steps - 1)) return false;
+    // the step that reaches the frame limit is still shown
+    bool more = true;
+    for (int i = 0; i < steps && more; ++i) more = step_once(i == steps - 1);
 #ifdef __EMSCRIPTEN__
     web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 #else
@@ -212,7 +213,7 @@ struct session {
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
 #endif
-    return true;
+    return more;
   }
 };
 
