@@ -87,26 +87,30 @@ class instance {
   const kind_info* kind = &kind_def;
   uint64_t id = 0;  // creation serial: creation order
 
-  double x = 0, y = 0, xstart = 0, ystart = 0;
+  // What a frame reads of every instance (the step, the animation, the box) comes first, in
+  // as few cache lines as it will go: a battle holds thousands of enemies.
+  double x = 0, y = 0;
   const sprite_asset* sprite_index = nullptr;
+  double image_xscale = 1, image_yscale = 1;
   double image_index = 0;
   double image_speed = 1;  // multiplies the sprite's own speed
-  double image_xscale = 1, image_yscale = 1, image_angle = 0;
-  colour image_blend = c_white;
-  double image_alpha = 1;
-  double depth = 0;  // larger depths are drawn first (further back)
-  bool visible = true;
-  bool persistent = false;  // survives room changes
-  timer_bank alarm;         // timers in frames; a timer that reaches 0 fires once
-  bool removed = false;     // read it; set it with remove()
-
+  bool removed = false;    // read it; set it with remove()
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.
   bool has_mask = false;
+  bool visible = true;
+  bool persistent = false;  // survives room changes
   double mask_l = 0, mask_t = 0, mask_r = 0, mask_b = 0;
   void set_mask(double l, double t, double r, double b) {
     has_mask = true, mask_l = l, mask_t = t, mask_r = r, mask_b = b;
   }
+
+  double xstart = 0, ystart = 0;
+  double image_angle = 0;
+  colour image_blend = c_white;
+  double image_alpha = 1;
+  double depth = 0;  // larger depths are drawn first (further back)
+  timer_bank alarm;  // timers in frames; a timer that reaches 0 fires once
 
   // Events.
   virtual void on_create() {}
