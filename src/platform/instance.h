@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,11 +24,22 @@ class instance;
 struct kind_info {
   std::string_view name;
   const kind_info* parent = nullptr;
+  // A small serial of its own, handed out the first time any world meets the kind (1, 2, ...;
+  // 0 until then), so that a world finds a kind's lists by indexing, not hashing. Serials are
+  // never reused, and they order nothing: two runs may hand them out differently.
+  mutable std::atomic<uint32_t> serial_{0};
   bool is_a(const kind_info& k) const {
     for (auto* p = this; p; p = p->parent)
       if (p == &k) return true;
     return false;
   }
+  uint32_t serial() const {
+    const uint32_t s = serial_.load(std::memory_order_relaxed);
+    return s != 0 ? s : take_serial();
+  }
+
+ private:
+  uint32_t take_serial() const;
 };
 
 // Names the kind of a class: `class enemy_bat : public default_enemy { TAMSOVAR_KIND(enemy_bat, default_enemy) ...`
