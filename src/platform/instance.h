@@ -98,6 +98,9 @@ class instance {
   store_record& store;
   const kind_info* kind = &kind_def;
   uint64_t id = 0;  // creation serial: creation order
+  // Read by every phase for every instance: kept on the first cache line, with the vtable
+  // pointer and the position.
+  bool removed = false;  // read it; set it with remove()
 
   double x = 0, y = 0, xstart = 0, ystart = 0;
   const sprite_asset* sprite_index = nullptr;
@@ -110,7 +113,6 @@ class instance {
   bool visible = true;
   bool persistent = false;  // survives room changes
   timer_bank alarm;         // timers in frames; a timer that reaches 0 fires once
-  bool removed = false;     // read it; set it with remove()
 
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.

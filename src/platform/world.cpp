@@ -34,7 +34,7 @@ void world::adopt(std::unique_ptr<instance> p) {
   all_.push_back(std::move(p));
 }
 
-const std::vector<std::vector<instance*>*>& world::first_query(const kind_info& k) {
+world::kind_slot& world::first_query(const kind_info& k) {
   kind_slot& q = slot_of(k);
   if (!q.queried) {
     q.queried = true;
@@ -42,7 +42,7 @@ const std::vector<std::vector<instance*>*>& world::first_query(const kind_info& 
     for (kind_slot* e : exact_kinds_)
       if (e->kind->is_a(k)) q.lists.push_back(&e->exact);
   }
-  return q.lists;
+  return q;
 }
 
 void world::gather(const kind_info& k, std::vector<instance*>& out) {
@@ -52,6 +52,11 @@ void world::gather(const kind_info& k, std::vector<instance*>& out) {
 }
 
 instance* world::first_of(const std::vector<std::vector<instance*>*>& lists) {
+  if (lists.size() == 1) {
+    for (instance* p : *lists[0])
+      if (!p->removed) return p;
+    return nullptr;
+  }
   instance* best = nullptr;
   for (auto* list : lists)
     for (auto* p : *list)
@@ -84,6 +89,7 @@ instance* world::nearest(const kind_info& k, double x, double y) {
 void world::compact() {
   if (pending_removed_ == 0) return;
   pending_removed_ = 0;
+  for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](instance* p) { return p->removed; }), timed_.end());
   for (kind_slot* s : exact_kinds_)
     s->exact.erase(std::remove_if(s->exact.begin(), s->exact.end(), [](instance* p) { return p->removed; }),

@@ -67,14 +67,11 @@ class world {
   // The live instance of kind k (or a descendant) made first. Asked many times a frame
   // (world_scroll asks for the stage controller in every scenery step): one exact list, the
   // common case, is scanned here.
+  // The answer is kept until that instance is removed: any instance made later comes after it.
   instance* first(const kind_info& k) {
-    const auto& lists = lists_for(k);
-    if (lists.size() == 1) {
-      for (instance* p : *lists[0])
-        if (!p->removed) return p;
-      return nullptr;
-    }
-    return first_of(lists);
+    kind_slot& slot = queried_slot(k);
+    if (slot.first_live && !slot.first_live->removed) return slot.first_live;
+    return slot.first_live = first_of(slot.lists);
   }
   template <class K>
   K* first() {
@@ -120,17 +117,19 @@ class world {
     bool has_exact = false;        // listed in exact_kinds_
     bool queried = false;          // listed in queried_kinds_, and lists is kept up to date
     std::vector<std::vector<instance*>*> lists;  // when queried: the exact lists of k and its descendants
+    instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
   };
 
   void adopt(std::unique_ptr<instance> p);
   // Every query asks this, many times a frame: an index into a vector, no hashing.
-  const std::vector<std::vector<instance*>*>& lists_for(const kind_info& k) {
+  kind_slot& queried_slot(const kind_info& k) {
     const uint32_t s = k.serial();
     if (s < slots_.size())
-      if (kind_slot* slot = slots_[s].get(); slot && slot->queried) return slot->lists;
+      if (kind_slot* slot = slots_[s].get(); slot && slot->queried) return *slot;
     return first_query(k);
   }
-  const std::vector<std::vector<instance*>*>& first_query(const kind_info& k);
+  const std::vector<std::vector<instance*>*>& lists_for(const kind_info& k) { return queried_slot(k).lists; }
+  kind_slot& first_query(const kind_info& k);
   static instance* first_of(const std::vector<std::vector<instance*>*>& lists);
   kind_slot& slot_of(const kind_info& k);
   void gather(const kind_info& k, std::vector<instance*>& out);
