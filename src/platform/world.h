@@ -113,9 +113,9 @@ class world {
   // What the world keeps for one kind, found by the kind's serial.
   struct kind_slot {
     const kind_info* kind = nullptr;
-    std::vector<instance*> exact;  // instances of exactly this kind, creation order
-    bool has_exact = false;        // listed in exact_kinds_
-    bool queried = false;          // listed in queried_kinds_, and lists is kept up to date
+    std::vector<instance*> exact;                // instances of exactly this kind, creation order
+    bool has_exact = false;                      // listed in exact_kinds_
+    bool queried = false;                        // listed in queried_kinds_, and lists is kept up to date
     std::vector<std::vector<instance*>*> lists;  // when queried: the exact lists of k and its descendants
     instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
   };

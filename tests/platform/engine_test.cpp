@@ -172,8 +172,8 @@ TEST_F(engine, queries_include_descendants) {
 // two games at once on two threads: each world finds its own instances by kind, and the
 // first of a kind is the earliest live one whichever row's list holds it.
 TEST(kind_queries, two_worlds_on_two_threads_meet_new_kinds_at_once) {
-  static const kind_info rows[] = {{"row_a", &probe::kind_def}, {"row_b", &probe::kind_def},
-                                   {"row_c", &probe_child::kind_def}};
+  static const kind_info rows[] = {
+      {"row_a", &probe::kind_def}, {"row_b", &probe::kind_def}, {"row_c", &probe_child::kind_def}};
   auto play = [](int flip, bool& ok) {
     test_game t;
     t->add_room("rm_rows", [](game&) {});
