@@ -79,30 +79,24 @@ void rate_counters(benchmark::State& state, double frames) {
 
 // 150 iterations of 1,000 frames: the first 150,000 frames of the battle, stages 1 to about 50.
 void BM_rate_ordinary_battle(benchmark::State& state) {
-  state.PauseTiming();
-  rate_game r(true, 1);
-  state.ResumeTiming();
+  rate_game r(true, 1);  // outside the loop: not timed
   double frames = 0;
   for (auto _ : state) {
     for (int i = 0; i < frames_per_iteration; ++i) r.g->frame();
     frames += frames_per_iteration;
   }
-  state.PauseTiming();
   const hud* h = r.g->instances.first<hud>();
   state.counters["still_fighting"] = h && h->game_over == 0 ? 1 : 0;
   state.counters["stage"] = r.g->store.current_stage;
-  state.ResumeTiming();
   rate_counters(state, frames);
 }
 
 // The level-up screen a battle with no input stops at: 500 scraps of confetti over a paused field.
 void BM_rate_levelup_confetti(benchmark::State& state) {
-  state.PauseTiming();
   rate_game r(false, 1);
   for (int i = 0; i < 20000; ++i) r.g->frame();
   const hud* h = r.g->instances.first<hud>();
   state.counters["paused"] = h && h->game_paused != 0 ? 1 : 0;
-  state.ResumeTiming();
   double frames = 0;
   for (auto _ : state) {
     for (int i = 0; i < frames_per_iteration; ++i) r.g->frame();
@@ -116,6 +110,7 @@ double largest(const std::vector<double>& v) { return *std::max_element(v.begin(
 
 BENCHMARK(BM_rate_ordinary_battle)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(150)
     ->Repetitions(5)
     ->ComputeStatistics("min", smallest)
@@ -123,6 +118,7 @@ BENCHMARK(BM_rate_ordinary_battle)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_rate_levelup_confetti)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(50)
     ->Repetitions(5)
     ->ComputeStatistics("min", smallest)
