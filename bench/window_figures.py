@@ -9,7 +9,7 @@ one pinned core and reported as min / median / max:
                and of a headless run of one frame
   rate         headless frames per second of an ordinary battle (150,000 frames of a run
                resumed from bench/rate_save.ini, the game's auto toggles taking every choice,
-               less a run of one frame), with the disk quiet and with another program writing
+               less a run of 15,000 frames of it), with the disk quiet and with another program writing
                and syncing on the same file system; and the old figure, the battle room with
                no input (it soon stops at a level-up screen with confetti)
   idle         the share of a core the title, a menu and the pause menu take once started (six
@@ -89,17 +89,19 @@ BATTLE_FRAMES = 150000
 CONFETTI_FRAMES = 300000
 
 
-def disk_load(where):
-    """Another program on the same file system writing 1 MB and syncing it, over and over."""
+def disk_load(where, core):
+    """Another program on the same file system writing 4 MB and syncing it, over and over, on
+    any core but the measuring one (so what it costs the game is the disk's, not the core's)."""
     script = ("import os,sys\n"
+              "os.sched_setaffinity(0, os.sched_getaffinity(0) - {int(sys.argv[2])} or {0})\n"
               "p=os.path.join(sys.argv[1],'load.bin');b=os.urandom(1<<20);n=0\n"
               "while True:\n"
               "  f=os.open(p,os.O_WRONLY|os.O_CREAT|os.O_TRUNC,0o644)\n"
               "  for _ in range(4): os.write(f,b)\n"
               "  os.fsync(f);os.close(f);n+=1\n"
-              "  open(p+'.n','w').write(str(n))\n")
+              "  open(p+'.tmp','w').write(str(n));os.replace(p+'.tmp',p+'.n')\n")
     os.makedirs(where, exist_ok=True)
-    return subprocess.Popen([sys.executable, "-c", script, where], stdout=subprocess.DEVNULL,
+    return subprocess.Popen([sys.executable, "-c", script, where, str(core)], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
 
 
@@ -127,6 +129,13 @@ def rate_figures(builds, runs, core, env, save):
                str(frames), "--save-dir", d]
         return run(cmd, core, env)[1]
 
+    def battle_rate(b, n):
+        # Less a shorter run of the same battle rather than of one frame: both end waiting for
+        # their last save (a build with a writer thread quits only once it is on the disk),
+        # so that wait, long on a busy disk, cancels out and what is left is the frames.
+        short = BATTLE_FRAMES // 10
+        return (BATTLE_FRAMES - short) / max(1e-9, battle(b, n, BATTLE_FRAMES) - battle(b, n, short))
+
     rows = []
     # Is it a battle? The Knight must still be fighting at the end of the measured frames.
     for n, b in builds:
@@ -140,16 +149,15 @@ def rate_figures(builds, runs, core, env, save):
     syncs = []
     for _ in range(runs):
         for n, b in builds:
-            r[n + " battle"].append((BATTLE_FRAMES - 1) / max(1e-9, battle(b, n, BATTLE_FRAMES) - battle(b, n, 1)))
+            r[n + " battle"].append(battle_rate(b, n))
             r[n + " confetti"].append(
                 (CONFETTI_FRAMES - 1) / max(1e-9, confetti(b, n, CONFETTI_FRAMES) - confetti(b, n, 1)))
         load_dir = os.path.join(save, "load")
-        loader = disk_load(load_dir)
+        loader = disk_load(load_dir, core)
         try:
             time.sleep(0.5)
             for n, b in builds:
-                r[n + " battle, disk load"].append(
-                    (BATTLE_FRAMES - 1) / max(1e-9, battle(b, n, BATTLE_FRAMES) - battle(b, n, 1)))
+                r[n + " battle, disk load"].append(battle_rate(b, n))
             try:
                 with open(os.path.join(load_dir, "load.bin.n")) as f:
                     syncs.append(int(f.read() or 0))
