@@ -10,13 +10,13 @@ one pinned core and reported as min / median / max:
   rate         headless frames per second of an ordinary battle (150,000 frames of a run
                resumed from bench/rate_save.ini, the game's auto toggles taking every choice,
                less a run of 15,000 frames of it), with the disk quiet and with another
-               program writing and syncing on the same file system; and the old figure, the battle room with
-               no input (it soon stops at a level-up screen with confetti)
+               program writing and syncing on the same file system; and the old figure, the
+               battle room with no input (it soon stops at a level-up screen with confetti)
   idle         the share of a core the title, a menu and the pause menu take once started (six
                seconds from the third on), against a bare window presenting one full-screen
                texture at 60 Hz
 
-  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame idle]
+  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate idle]
 
 BUILD is a Release build folder holding tamsovar and tamsovar_probe; --base adds the same
 figures for an older build, measured in the same rounds. Runs itself under xvfb-run when
