@@ -16,7 +16,7 @@ one pinned core and reported as min / median / max:
   bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame idle]
 
 BUILD is a Release build folder holding tamsovar and tamsovar_probe; --base adds the same
-figures for an older build, measured in the same rounds. Runs itself under xvfb-run when
+figures for an older build (given twice, for two), measured in the same rounds. Runs itself under xvfb-run when
 there is no display; sound goes to SDL's dummy driver.
 """
 import argparse
@@ -81,14 +81,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "idle"])
-    ap.add_argument("--base")
+    ap.add_argument("--base", action="append", default=[], help="an older build; may be given again")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--core", type=int, default=2)
     a = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", sys.executable] + sys.argv)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    builds = [("new", a.build)] + ([("base", a.base)] if a.base else [])
+    builds = [("new", a.build)] + [("base" if i == 0 else "base%d" % (i + 1), b) for i, b in enumerate(a.base)]
     save = tempfile.mkdtemp(prefix="tamsovar-figures-")
     pause_input = os.path.join(save, "pause.txt")
     with open(pause_input, "w") as f:

@@ -130,8 +130,8 @@ bool sdl_audio::start_track(std::string_view name) {
   const synth::score* s = loader_ ? loader_->find(name) : nullptr;
   if (plan == plans_.end() || !s) return false;
   // One track's samples at a time: the one this takes over from is let go (it is rendered
-  // again if it comes back).
-  drop_tracks();
+  // again if it comes back), its buffer taken over, already in memory.
+  std::vector<int16_t> spare = drop_tracks();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
@@ -143,7 +143,10 @@ bool sdl_audio::start_track(std::string_view name) {
   clip_chunk c;
   c.group = audio_group::music;
   c.streamed = true;
-  c.pcm.assign(static_cast<size_t>(stream->length()), 0);
+  c.pcm = std::move(spare);
+  // Room for the longest track, so the next ones render into the same pages.
+  c.pcm.reserve(std::max(longest_track_, static_cast<size_t>(stream->length())));
+  c.pcm.assign(static_cast<size_t>(stream->length()), 0);  // silence, should the mixer ever catch up
   if (c.pcm.empty()) return false;
   bool whole = false;
   while (!whole && stream->rendered() < track_lead) whole = stream->step(c.pcm.data(), 1);
@@ -166,23 +169,30 @@ void sdl_audio::render_track(std::chrono::microseconds budget) {
   stream_out_ = nullptr;
 }
 
-void sdl_audio::drop_tracks() {
+std::vector<int16_t> sdl_audio::drop_tracks() {
   stream_.reset();
   stream_out_ = nullptr;
+  std::vector<int16_t> spare;
   for (auto it = clips_.begin(); it != clips_.end();) {
     if (it->second.streamed) {
       Mix_FreeChunk(it->second.chunk);  // halts it first: the mixer no longer reads its samples
+      if (it->second.pcm.capacity() > spare.capacity()) spare = std::move(it->second.pcm);
       it = clips_.erase(it);
     } else {
       ++it;
     }
   }
+  return spare;
 }
 
 void sdl_audio::load_later(std::vector<synth::score> scores) {
   // Tracks rendered from the old scores go with them.
   drop_tracks();
   plans_.clear();
+  longest_track_ = 0;
+  for (const synth::score& s : scores)
+    if (s.group == audio_group::music)
+      longest_track_ = std::max(longest_track_, static_cast<size_t>(synth::rendered_length(s)));
   loader_ = std::make_unique<clip_loader>(std::move(scores));
 }
 

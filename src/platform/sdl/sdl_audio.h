@@ -84,7 +84,7 @@ class sdl_audio : public audio_service {
   void add_chunk(const std::string& name, clip_chunk&& c);
   bool start_track(std::string_view name);  // renders a planned track's start; false if not planned
   void render_track(std::chrono::microseconds budget);
-  void drop_tracks();  // lets every track rendered from its plan go
+  std::vector<int16_t> drop_tracks();  // lets every track rendered from its plan go; gives a buffer
   void apply_volume(audio_group group);
   const clip_chunk* find(std::string_view name) const;
 
@@ -96,7 +96,8 @@ class sdl_audio : public audio_service {
   std::map<std::string, synth::clip_plan, std::less<>> plans_;
   std::unique_ptr<synth::clip_stream> stream_;  // the track whose samples are still coming
   int16_t* stream_out_ = nullptr;
-  pending_track pending_;  // a track asked for before it was rendered; empty name: none
+  size_t longest_track_ = 0;  // samples
+  pending_track pending_;     // a track asked for before it was rendered; empty name: none
 };
 
 }  // namespace tamsovar

@@ -583,6 +583,10 @@ constexpr int64_t chain_block = 2048;
 
 }  // namespace
 
+struct tail_notes {
+  note_runner notes;  // at a loop's end: what a stream would otherwise play up to there again
+};
+
 // A clip's signal in order, a block at a time: the notes (a loop's tails past its period wrapped
 // onto its start), then whatever of echo, blocker and fade the caller runs over the block.
 struct clip_chain {
@@ -598,13 +602,19 @@ struct clip_chain {
   clip_render::echo_state echo_state;
   dc_blocker dc;
 
-  clip_chain(const score& sc, int r) : s(&sc), rate(r) {
+  // from: the notes at the end as a plan keeps them (else they are played up to it here);
+  // keep: where to keep them for a plan.
+  clip_chain(const score& sc, int r, const tail_notes* from = nullptr,
+             std::shared_ptr<const tail_notes>* keep = nullptr)
+      : s(&sc), rate(r) {
     length = rendered_length(sc, r);
     if (length < 0) length = 0;
     room = sc.loop ? std::max(length, notes_end(sc, r)) : length;
     if (sc.loop && room > length && length > 0) {
       tail.assign(static_cast<size_t>(room - length), 0.0f);
-      note_runner(sc, r, room, length).add(tail.data(), room - length);
+      note_runner runner = from ? from->notes : note_runner(sc, r, room, length);
+      if (keep) *keep = std::make_shared<const tail_notes>(tail_notes{runner});
+      runner.add(tail.data(), room - length);
     }
     echo = has_echo(sc, r);
     if (echo) {
@@ -648,7 +658,8 @@ struct clip_chain {
   }
 };
 
-clip_planner::clip_planner(const score& s, int rate) : chain_(std::make_unique<clip_chain>(s, rate)) {
+clip_planner::clip_planner(const score& s, int rate)
+    : chain_(std::make_unique<clip_chain>(s, rate, nullptr, &plan_.tail)) {
   // A one-shot is heard from silence: only its peak is to be found.
   if (!s.loop) pass_ = 1 << 20;
   if (chain_->length == 0) finished_ = true;
@@ -709,7 +720,7 @@ bool clip_planner::step(int64_t work) {
 clip_plan clip_planner::take() { return std::move(plan_); }
 
 clip_stream::clip_stream(const score& s, const clip_plan& plan, int rate)
-    : chain_(std::make_unique<clip_chain>(s, rate)), gain_(plan.gain) {
+    : chain_(std::make_unique<clip_chain>(s, rate, plan.tail.get())), gain_(plan.gain) {
   if (chain_->echo && s.loop && plan.echo_line.size() == chain_->echo_state.line.size()) {
     chain_->echo_state.line = plan.echo_line;
     chain_->echo_state.pos = plan.echo_pos;

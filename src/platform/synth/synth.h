@@ -73,8 +73,10 @@ class clip_render {
 // What a clip's render must know before its first sample is final: the gain that puts its peak
 // where the score asks, and the echo's and the DC blocker's state where the heard pass of a loop
 // begins (a loop is heard as if it had been playing a while). Small: the echo's line at most.
+struct tail_notes;
 struct clip_plan {
   double gain = 0;
+  std::shared_ptr<const tail_notes> tail;  // a loop's notes still sounding at its end, as they stand
   std::vector<float> echo_line;
   size_t echo_pos = 0;
   float dc_in = 0, dc_out = 0;
@@ -98,11 +100,11 @@ class clip_planner {
   clip_plan take();  // once finished
 
  private:
+  clip_plan plan_;  // before chain_, which fills plan_.tail as it is made
   std::unique_ptr<clip_chain> chain_;
   int pass_ = 0;  // loops: the echo's warm-up passes, then the blocker's, then the peak's
   float peak_ = 0;
   bool finished_ = false;
-  clip_plan plan_;
 };
 
 // Renders a planned score's samples from the first on, a slice at a time, straight into the
