@@ -9,11 +9,14 @@ one pinned core and reported as min / median / max:
                and of a headless run of one frame
   rate         headless frames per second of an ordinary battle (300,000 frames from the
                battle room with no input, less a run of one frame)
+  sound        how soon a track sounds once asked for (play() itself, then the mixer's first
+               pull of it), the title's as the game starts and the others later; builds
+               whose probe has no `sound` mode are left out
   idle         the share of a core the title, a menu and the pause menu take once started (six
                seconds from the third on), against a bare window presenting one full-screen
                texture at 60 Hz
 
-  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame idle]
+  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate sound idle]
 
 BUILD is a Release build folder holding tamsovar and tamsovar_probe; --base adds the same
 figures for an older build (given twice, for two), measured in the same rounds. Runs itself under xvfb-run when
@@ -80,7 +83,7 @@ def mmm(values, unit="", scale=1.0, digits=1):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
-    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "idle"])
+    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "sound", "idle"])
     ap.add_argument("--base", action="append", default=[], help="an older build; may be given again")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--core", type=int, default=2)
@@ -141,6 +144,21 @@ def main():
                     r[n].append((frames - 1) / max(1e-9, times[1] - times[0]))
             for n, _ in builds:
                 rows.append((n + ": headless battle, frames per second", mmm(r[n], "", 1 / 1000, 0) + " k"))
+        if "sound" in a.what:
+            r = {}
+            for _ in range(a.runs):
+                for n, b in builds:
+                    out = run([os.path.join(b, "tamsovar_probe"), "sound"], a.core, env)[0]
+                    for line in out.splitlines():
+                        f = line.split()
+                        if f and f[0] == "track":
+                            r.setdefault((n, f[1], "play"), []).append(float(f[3]))
+                            r.setdefault((n, f[1], "heard"), []).append(float(f[7]))
+            for (n, track, what), v in r.items():
+                if what == "play":
+                    rows.append((n + ": " + track + ", play() itself", mmm(v, " ms", 1, 2)))
+                else:
+                    rows.append((n + ": " + track + ", asked to heard", mmm(v, " ms")))
         if "idle" in a.what:
             screens = [("title", []), ("menu", ["--room", "rm_menu_home"]),
                        ("pause", ["--room", "rm_maingame", "--input", pause_input])]
