@@ -5,8 +5,8 @@ one pinned core and reported as min / median / max:
   memory       peak RSS through the 4,000-enemy wave, headless and in a window; the window's
                share is the game's peak minus a bare window's that uploads one texture of the
                atlas's size (so the driver's copy of the textures cancels out)
-  first-frame  wall time of a run that presents one frame and quits, game against bare window,
-               and of a headless run of one frame
+  first-frame  time from the start to the first frame shown (the first SDL_RenderPresent
+               returned), game against a bare window; and the whole of a headless run of one frame
   rate         headless frames per second of an ordinary battle (300,000 frames from the
                battle room with no input, less a run of one frame)
   sound        how soon a track sounds once asked for (play() itself, then the mixer's first
@@ -66,6 +66,17 @@ def cpu_share(cmd, core, env, settle=3.0, span=6.0):
     return (c1 - c0) / (t1 - t0)
 
 
+def first_shown(cmd, core, env):
+    """Seconds from the start of a program to the return of its first SDL_RenderPresent."""
+    t0 = time.perf_counter()
+    out = subprocess.run(["taskset", "-c", str(core)] + cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         env=env, check=False, text=True)
+    for line in out.stderr.splitlines():
+        if line.startswith("first_present "):
+            return float(line.split()[1]) - t0
+    raise RuntimeError("no frame shown by " + " ".join(cmd))
+
+
 def peak_kb(text):
     for line in text.splitlines():
         parts = line.split()
@@ -114,21 +125,30 @@ def main():
                 rows.append((n + ": window share (peak - bare median)",
                              mmm([x - bare for x in r[n + " window"]], " MB", 1 / 1024)))
         if "first-frame" in a.what:
+            # The time to the first frame shown is read at the return of the first
+            # SDL_RenderPresent (bench/first_present.c, preloaded), so what a program does after
+            # it (saving, shutting down) does not count; two frames, as a one-frame window run
+            # of an old build ends before it shows anything.
+            shim = os.path.join(save, "first_present.so")
+            here = os.path.dirname(os.path.abspath(__file__))
+            subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", shim, os.path.join(here, "first_present.c"), "-ldl"],
+                           check=True)
+            shown_env = dict(env, LD_PRELOAD=shim)
             r = {k: [] for k in ["bare"] + [n + s for n, _ in builds for s in (" window", " headless")]}
             for _ in range(a.runs):
-                r["bare"].append(run([os.path.join(a.build, "tamsovar_probe"), "bare", "1"], a.core, env)[1])
+                r["bare"].append(first_shown([os.path.join(a.build, "tamsovar_probe"), "bare", "2"], a.core, shown_env))
                 for n, b in builds:
                     game = os.path.join(b, "tamsovar")
                     shutil.rmtree(os.path.join(save, n), ignore_errors=True)
                     common = ["--seed", "1", "--save-dir", os.path.join(save, n)]
-                    r[n + " window"].append(run([game, "--frames", "1"] + common, a.core, env)[1])
+                    r[n + " window"].append(first_shown([game, "--frames", "2"] + common, a.core, shown_env))
                     r[n + " headless"].append(run([game, "--headless", "--frames", "1"] + common, a.core, env)[1])
-            rows.append(("bare window, one frame shown", mmm(r["bare"], " ms", 1000)))
+            rows.append(("bare window, first frame shown", mmm(r["bare"], " ms", 1000)))
             for n, _ in builds:
-                rows.append((n + ": window, one frame shown", mmm(r[n + " window"], " ms", 1000)))
+                rows.append((n + ": window, first frame shown", mmm(r[n + " window"], " ms", 1000)))
                 rows.append((n + ": ratio to bare (pairwise)",
                              mmm([g / b for g, b in zip(r[n + " window"], r["bare"])], "x", 1, 2)))
-                rows.append((n + ": headless, one frame", mmm(r[n + " headless"], " ms", 1000)))
+                rows.append((n + ": headless, one frame (whole process)", mmm(r[n + " headless"], " ms", 1000)))
         if "rate" in a.what:
             frames = 300000
             r = {n: [] for n, _ in builds}
