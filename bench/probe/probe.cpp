@@ -4,7 +4,8 @@
 // measured against, and what idle menus are compared with).
 //
 //   tamsovar_probe wave-headless          peak RSS through the 4,000-enemy wave, no window
-//   tamsovar_probe wave-window            the same drawn in a window, with the sound rendered
+//   tamsovar_probe wave-window            the same drawn in a window, with the sound on (effects
+//                                         rendered, tracks planned, the battle's track playing)
 //   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
 //   tamsovar_probe changes ROOM [pause]   how many frames of a screen show a new picture
 //   tamsovar_probe sound                  how soon each track sounds once asked for
@@ -86,7 +87,7 @@ int wave(bool window) {
   auto next = std::chrono::steady_clock::now();
   std::vector<input_event> events;
   // The wave comes at frame 150; the field is then full for the rest, and in a window every
-  // clip is rendered by the end.
+  // effect is rendered, every track planned and the playing one rendered by the end.
   for (int f = 0; f < 600 || audio.loading(); ++f) {
     if (f == 149)
       if (waveGen* w = g.instances.first<waveGen>()) {

@@ -1,5 +1,6 @@
-// Loads every sound (assets/sounds/*.snd) and music track (assets/music/*.mus) and renders
-// them, at start, into the clips the audio service plays.
+// Loads every sound (assets/sounds/*.snd) and music track (assets/music/*.mus), and gets
+// them ready for the audio service: whole clips, or (clip_loader) effects rendered and tracks
+// planned between frames.
 #pragma once
 
 #include <chrono>
