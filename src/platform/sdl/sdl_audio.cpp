@@ -156,7 +156,10 @@ bool sdl_audio::start_track(std::string_view name) {
     stream_ = std::move(stream);
   }
   add_chunk(std::string(name), std::move(c));
-  return find(name) != nullptr;
+  if (find(name)) return true;
+  stream_.reset();  // no chunk was made: its buffer goes with c
+  stream_out_ = nullptr;
+  return false;
 }
 
 void sdl_audio::render_track(std::chrono::microseconds budget) {
