@@ -671,10 +671,11 @@ bool clip_planner::finished() const { return finished_; }
 const score& clip_planner::source() const { return *chain_->s; }
 
 bool clip_planner::step(int64_t work) {
+  if (finished_) return true;  // an empty clip is planned from the start
   clip_chain& c = *chain_;
   // The same warm-up count the whole render works out.
   int warm_passes = 0;
-  if (c.echo && c.s->loop) {
+  if (c.echo && c.s->loop && c.length > 0) {
     const double per_pass = std::log(std::max<double>(c.echo_state.feedback, 1e-6)) *
                             (static_cast<double>(c.length) / static_cast<double>(c.echo_state.line.size()));
     warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
