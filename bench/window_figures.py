@@ -7,8 +7,11 @@ one pinned core and reported as min / median / max:
                atlas's size (so the driver's copy of the textures cancels out)
   first-frame  time from the start to the first frame shown (the first SDL_RenderPresent
                returned), game against a bare window; and the whole of a headless run of one frame
-  rate         headless frames per second of an ordinary battle (300,000 frames from the
-               battle room with no input, less a run of one frame)
+  rate         headless frames per second of an ordinary battle (150,000 frames of a run
+               resumed from bench/rate_save.ini, the game's auto toggles taking every choice,
+               less a run of 15,000 frames of it), with the disk quiet and with another
+               program writing and syncing on the same file system; and the old figure, the
+               battle room with no input (it soon stops at a level-up screen with confetti)
   sound        how soon a track sounds once asked for (play() itself, then the mixer's first
                pull of it), the title's as the game starts and the others later; builds
                whose probe has no `sound` mode are left out
@@ -23,6 +26,7 @@ figures for an older build (given twice, for two), measured in the same rounds. 
 there is no display; sound goes to SDL's dummy driver.
 """
 import argparse
+import json
 import os
 import resource
 import shutil
@@ -91,6 +95,103 @@ def mmm(values, unit="", scale=1.0, digits=1):
     return "/".join(f.format(x) for x in (v[0], statistics.median(v), v[-1])) + unit
 
 
+# A career after its first run (stage 3 of Mystic Meadows), its Knight made sturdy enough to
+# outlast the measured frames and the game's own Auto Perk, Auto Upgrade, Auto Guardian and
+# Auto Event toggles on: the title's tap resumes the run and every choice takes itself.
+RATE_SAVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rate_save.ini")
+BATTLE_FRAMES = 150000
+CONFETTI_FRAMES = 300000
+
+
+def disk_load(where, core):
+    """Another program on the same file system writing 4 MB and syncing it, over and over, on
+    any core but the measuring one (so what it costs the game is the disk's, not the core's)."""
+    script = ("import os,sys\n"
+              "os.sched_setaffinity(0, os.sched_getaffinity(0) - {int(sys.argv[2])} or {0})\n"
+              "p=os.path.join(sys.argv[1],'load.bin');b=os.urandom(1<<20);n=0\n"
+              "while True:\n"
+              "  f=os.open(p,os.O_WRONLY|os.O_CREAT|os.O_TRUNC,0o644)\n"
+              "  for _ in range(4): os.write(f,b)\n"
+              "  os.fsync(f);os.close(f);n+=1\n"
+              "  open(p+'.tmp','w').write(str(n));os.replace(p+'.tmp',p+'.n')\n")
+    os.makedirs(where, exist_ok=True)
+    return subprocess.Popen([sys.executable, "-c", script, where, str(core)], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def rate_figures(builds, runs, core, env, save):
+    """Headless frames per second: an ordinary battle (quiet, and with the disk under load),
+    and the old figure, the battle room with no input, which soon stops at a level-up screen."""
+    tap = os.path.join(save, "title-tap.txt")
+    with open(tap, "w") as f:
+        f.write("10 down 240 400\n11 up 240 400\n")
+    fs = subprocess.run(["stat", "-f", "-c", "%T", save], stdout=subprocess.PIPE, text=True).stdout.strip()
+
+    def battle(b, n, frames, dump=None):
+        d = os.path.join(save, n)
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
+        shutil.copy(RATE_SAVE, os.path.join(d, "savegame.ini"))
+        cmd = [os.path.join(b, "tamsovar"), "--headless", "--ads", "none", "--seed", "1", "--frames", str(frames),
+               "--input", tap, "--save-dir", d] + (["--dump", dump] if dump else [])
+        return run(cmd, core, env)[1]
+
+    def confetti(b, n, frames):
+        d = os.path.join(save, n)
+        shutil.rmtree(d, ignore_errors=True)
+        cmd = [os.path.join(b, "tamsovar"), "--headless", "--seed", "1", "--room", "rm_maingame", "--frames",
+               str(frames), "--save-dir", d]
+        return run(cmd, core, env)[1]
+
+    def battle_rate(b, n):
+        # Less a shorter run of the same battle rather than of one frame: both end waiting for
+        # their last save (a build with a writer thread quits only once it is on the disk),
+        # so that wait, long on a busy disk, cancels out and what is left is the frames.
+        short = BATTLE_FRAMES // 10
+        return (BATTLE_FRAMES - short) / max(1e-9, battle(b, n, BATTLE_FRAMES) - battle(b, n, short))
+
+    rows = []
+    # Is it a battle? The Knight must still be fighting at the end of the measured frames.
+    for n, b in builds:
+        dump = os.path.join(save, n + "-battle.json")
+        battle(b, n, BATTLE_FRAMES, dump)
+        with open(dump) as f:
+            d = json.load(f)
+        rows.append((n + ": battle at its last frame", "room %s, stage %g, level %g, game over %g, hp %.0f" % (
+            d["room"], d["store"]["current_stage"], d["store"]["level"], d["hud"]["game_over"], d["store"]["hp"])))
+    r = {n + s: [] for n, _ in builds for s in (" battle", " battle, disk load", " confetti")}
+    syncs = []
+    for _ in range(runs):
+        for n, b in builds:
+            r[n + " battle"].append(battle_rate(b, n))
+            r[n + " confetti"].append(
+                (CONFETTI_FRAMES - 1) / max(1e-9, confetti(b, n, CONFETTI_FRAMES) - confetti(b, n, 1)))
+        load_dir = os.path.join(save, "load")
+        loader = disk_load(load_dir, core)
+        try:
+            time.sleep(0.5)
+            for n, b in builds:
+                r[n + " battle, disk load"].append(battle_rate(b, n))
+            try:
+                with open(os.path.join(load_dir, "load.bin.n")) as f:
+                    syncs.append(int(f.read() or 0))
+            except (OSError, ValueError):
+                pass
+        finally:
+            loader.kill()
+            loader.wait()
+            shutil.rmtree(load_dir, ignore_errors=True)
+    rows.append(("save folder's file system", fs + (" (ext4 shows as ext2/ext3)" if fs.startswith("ext") else "")))
+    if syncs:
+        rows.append(("disk load: 4 MB written + fsync, rounds per measured pair", mmm(syncs, "", 1, 0)))
+    for n, _ in builds:
+        for s, what in ((" battle", "ordinary battle, quiet disk"), (" battle, disk load", "ordinary battle, disk under load"),
+                        (" confetti", "old figure: level-up screen, no input")):
+            rows.append((n + ": " + what + ", frames/s", mmm(r[n + s], "", 1 / 1000, 0) + " k"))
+            rows.append((n + ": " + what + ", x real time", mmm(r[n + s], "x", 1 / 60, 0)))
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -150,20 +251,7 @@ def main():
                              mmm([g / b for g, b in zip(r[n + " window"], r["bare"])], "x", 1, 2)))
                 rows.append((n + ": headless, one frame (whole process)", mmm(r[n + " headless"], " ms", 1000)))
         if "rate" in a.what:
-            frames = 300000
-            r = {n: [] for n, _ in builds}
-            for _ in range(a.runs):
-                for n, b in builds:
-                    game = os.path.join(b, "tamsovar")
-                    times = []
-                    for count in (1, frames):
-                        shutil.rmtree(os.path.join(save, n), ignore_errors=True)
-                        cmd = [game, "--headless", "--seed", "1", "--room", "rm_maingame", "--frames", str(count),
-                               "--save-dir", os.path.join(save, n)]
-                        times.append(run(cmd, a.core, env)[1])
-                    r[n].append((frames - 1) / max(1e-9, times[1] - times[0]))
-            for n, _ in builds:
-                rows.append((n + ": headless battle, frames per second", mmm(r[n], "", 1 / 1000, 0) + " k"))
+            rows += rate_figures(builds, a.runs, a.core, env, save)
         if "sound" in a.what:
             r = {}
             for _ in range(a.runs):

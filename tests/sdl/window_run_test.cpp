@@ -49,7 +49,8 @@ TEST(window_run, the_frame_that_reaches_the_limit_is_shown) {
   const fs::path window_shot = dir.path / "window.png", headless_shot = dir.path / "headless.png";
   const std::string common = " --frames 1 --seed 1 --ads none --shot ";
   ASSERT_EQ(run_game(common + window_shot.string() + " --save-dir " + (dir.path / "w").string()), 0);
-  ASSERT_EQ(run_game("--headless" + common + headless_shot.string() + " --save-dir " + (dir.path / "h").string()), 0);
+  ASSERT_EQ(run_game("--headless" + common + headless_shot.string() + " --save-dir " + (dir.path / "h").string()),
+            0);
   SDL_Surface* w = read_png(window_shot);
   SDL_Surface* h = read_png(headless_shot);
   ASSERT_TRUE(w && h) << IMG_GetError();
