@@ -12,14 +12,17 @@ one pinned core and reported as min / median / max:
                less a run of 15,000 frames of it), with the disk quiet and with another
                program writing and syncing on the same file system; and the old figure, the
                battle room with no input (it soon stops at a level-up screen with confetti)
+  sound        how soon a track sounds once asked for (play() itself, then the mixer's first
+               pull of it), the title's as the game starts and the others later; builds
+               whose probe has no `sound` mode are left out
   idle         the share of a core the title, a menu and the pause menu take once started (six
                seconds from the third on), against a bare window presenting one full-screen
                texture at 60 Hz
 
-  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate idle]
+  bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate sound idle]
 
 BUILD is a Release build folder holding tamsovar and tamsovar_probe; --base adds the same
-figures for an older build, measured in the same rounds. Runs itself under xvfb-run when
+figures for an older build (given twice, for two), measured in the same rounds. Runs itself under xvfb-run when
 there is no display; sound goes to SDL's dummy driver.
 """
 import argparse
@@ -192,15 +195,15 @@ def rate_figures(builds, runs, core, env, save):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
-    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "idle"])
-    ap.add_argument("--base")
+    ap.add_argument("what", nargs="*", default=["memory", "first-frame", "rate", "sound", "idle"])
+    ap.add_argument("--base", action="append", default=[], help="an older build; may be given again")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--core", type=int, default=2)
     a = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", sys.executable] + sys.argv)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    builds = [("new", a.build)] + ([("base", a.base)] if a.base else [])
+    builds = [("new", a.build)] + [("base" if i == 0 else "base%d" % (i + 1), b) for i, b in enumerate(a.base)]
     save = tempfile.mkdtemp(prefix="tamsovar-figures-")
     pause_input = os.path.join(save, "pause.txt")
     with open(pause_input, "w") as f:
@@ -249,6 +252,21 @@ def main():
                 rows.append((n + ": headless, one frame (whole process)", mmm(r[n + " headless"], " ms", 1000)))
         if "rate" in a.what:
             rows += rate_figures(builds, a.runs, a.core, env, save)
+        if "sound" in a.what:
+            r = {}
+            for _ in range(a.runs):
+                for n, b in builds:
+                    out = run([os.path.join(b, "tamsovar_probe"), "sound"], a.core, env)[0]
+                    for line in out.splitlines():
+                        f = line.split()
+                        if f and f[0] == "track":
+                            r.setdefault((n, f[1], "play"), []).append(float(f[3]))
+                            r.setdefault((n, f[1], "heard"), []).append(float(f[7]))
+            for (n, track, what), v in r.items():
+                if what == "play":
+                    rows.append((n + ": " + track + ", play() itself", mmm(v, " ms", 1, 2)))
+                else:
+                    rows.append((n + ": " + track + ", asked to heard", mmm(v, " ms")))
         if "idle" in a.what:
             screens = [("title", []), ("menu", ["--room", "rm_menu_home"]),
                        ("pause", ["--room", "rm_maingame", "--input", pause_input])]

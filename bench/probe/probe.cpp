@@ -4,12 +4,17 @@
 // measured against, and what idle menus are compared with).
 //
 //   tamsovar_probe wave-headless          peak RSS through the 4,000-enemy wave, no window
-//   tamsovar_probe wave-window            the same drawn in a window, with the sound rendered
+//   tamsovar_probe wave-window            the same drawn in a window, with the sound on (effects
+//                                         rendered, tracks planned, the battle's track playing)
 //   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
 //   tamsovar_probe changes ROOM [pause]   how many frames of a screen show a new picture
-// Each prints one line: `peak_rss_kb N`.
+//   tamsovar_probe sound                  how soon each track sounds once asked for
+// The memory modes print one line: `peak_rss_kb N ...`.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +87,7 @@ int wave(bool window) {
   auto next = std::chrono::steady_clock::now();
   std::vector<input_event> events;
   // The wave comes at frame 150; the field is then full for the rest, and in a window every
-  // clip is rendered by the end.
+  // effect is rendered, every track planned and the playing one rendered by the end.
   for (int f = 0; f < 600 || audio.loading(); ++f) {
     if (f == 149)
       if (waveGen* w = g.instances.first<waveGen>()) {
@@ -97,7 +102,8 @@ int wave(bool window) {
       pace(next);
     }
   }
-  std::printf("peak_rss_kb %ld enemies %d\n", peak_rss_kb(), g.instances.count<default_enemy>());
+  std::printf("peak_rss_kb %ld enemies %d held_sound_kb %zu\n", peak_rss_kb(), g.instances.count<default_enemy>(),
+              audio.held_samples() * sizeof(int16_t) / 1024);
   std::fflush(stdout);
   std::_Exit(0);  // the figure is out; tearing down the wave proves nothing
 }
@@ -165,15 +171,75 @@ int changes(const std::string& room, bool pause) {
   return 0;
 }
 
+// The mixer's first pull from the music channel after a track was asked for.
+struct first_pull {
+  std::atomic<int64_t> at_ns{0};
+  static void take(int, void* stream, int len, void* self) {
+    auto* p = static_cast<first_pull*>(self);
+    const auto* x = static_cast<const int16_t*>(stream);
+    bool heard = false;
+    for (int i = 0; i < len / 2 && !heard; ++i) heard = x[i] != 0;
+    if (heard && p->at_ns.load() == 0) p->at_ns.store(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+};
+
+// Ask-to-sound: the time from play() to the mixer's first pull of a non-silent block of the
+// track, on a device ticking every 1024 samples (23 ms), with frames of 60 Hz and their slices
+// going on meanwhile. The first track is asked for as the scores arrive (the title's case);
+// every other is asked for once the plans are known, one after another, as the game moves on.
+int sound() {
+  std::vector<asset_error> faults;
+  std::vector<synth::score> scores = load_scores(TAMSOVAR_ASSET_DIR, faults);
+  std::vector<std::string> tracks;
+  for (const synth::score& s : scores)
+    if (s.group == audio_group::music) tracks.push_back(s.name);
+  std::sort(tracks.begin(), tracks.end());
+  std::rotate(tracks.begin(), std::find(tracks.begin(), tracks.end(), "bgm_title"), tracks.end());
+  sdl_audio audio;
+  std::string err;
+  if (!audio.open(err)) {
+    std::fprintf(stderr, "probe: %s\n", err.c_str());
+    return 1;
+  }
+  audio.load_later(std::move(scores));
+  auto next = std::chrono::steady_clock::now();
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    if (t == 1)
+      while (audio.loading()) {  // the rest of the plans, then the title's samples
+        audio.advance(1.0 / frames_per_second);
+        pace(next);
+      }
+    first_pull pull;
+    const auto asked = std::chrono::steady_clock::now();
+    audio.play(tracks[t], true);
+    const auto played = std::chrono::steady_clock::now();
+    bool tapped = false;
+    int frames = 0;
+    for (; frames < 600 && pull.at_ns.load() == 0; ++frames) {
+      if (!tapped && Mix_Playing(0)) tapped = Mix_RegisterEffect(0, first_pull::take, nullptr, &pull) != 0;
+      audio.advance(1.0 / frames_per_second);
+      pace(next);
+    }
+    const double heard_ms = pull.at_ns.load() ? (pull.at_ns.load() - asked.time_since_epoch().count()) / 1e6 : -1;
+    std::printf("track %-15s play() %6.2f ms  sounds after %7.1f ms (%d frames)  held_sound_kb %zu\n",
+                tracks[t].c_str(), std::chrono::duration<double, std::milli>(played - asked).count(), heard_ms,
+                frames, audio.held_samples() * sizeof(int16_t) / 1024);
+  }
+  std::printf("peak_rss_kb %ld\n", peak_rss_kb());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "wave-headless") return wave(false);
   if (mode == "wave-window") return wave(true);
+  if (mode == "sound") return sound();
   if (mode == "changes" && argc > 2) return changes(argv[2], argc > 3 && std::string(argv[3]) == "pause");
   if (mode == "bare" && argc > 2)
     return bare(std::atoi(argv[2]), argc > 4 ? std::atoi(argv[3]) : 2048, argc > 4 ? std::atoi(argv[4]) : 1665);
-  std::fprintf(stderr, "usage: tamsovar_probe wave-headless | wave-window | bare FRAMES [W H]\n");
+  std::fprintf(stderr, "usage: tamsovar_probe wave-headless | wave-window | sound | bare FRAMES [W H]\n");
   return 2;
 }

@@ -65,6 +65,23 @@ TEST(audio_assets, every_clip_length_is_known_from_its_score_alone) {
   }
 }
 
+TEST(audio_assets, every_track_streamed_from_its_plan_is_its_whole_render) {
+  // A window renders a track while it plays: the samples must be the ones rendered whole.
+  const loaded& a = assets();
+  for (size_t i = 0; i < a.scores.size(); ++i) {
+    if (a.scores[i].group != audio_group::music) continue;
+    SCOPED_TRACE(a.scores[i].name);
+    synth::clip_planner planner(a.scores[i]);
+    while (!planner.step(1 << 20)) {
+    }
+    synth::clip_stream stream(a.scores[i], planner.take());
+    std::vector<int16_t> out(static_cast<size_t>(stream.length()));
+    while (!stream.step(out.data(), 1 << 20)) {
+    }
+    EXPECT_EQ(out, a.clips[i].samples);
+  }
+}
+
 TEST(audio_assets, every_clip_is_audible_sanely_long_and_below_clipping) {
   for (const audio_clip& c : assets().clips) {
     SCOPED_TRACE(c.name);

@@ -51,7 +51,7 @@ synth::score tune(const char* name, audio_group group, double seconds) {
   return s;
 }
 
-TEST(load_audio, the_loader_renders_the_title_first_then_effects_then_tracks_longest_first) {
+TEST(load_audio, the_loader_renders_effects_and_plans_tracks_title_first_then_effects_then_longest_first) {
   std::vector<synth::score> scores = {
       tune("bgm_short", audio_group::music, 0.2), tune("sfx_big", audio_group::effects, 0.3),
       tune("bgm_long", audio_group::music, 0.6),  tune("sfx_click", audio_group::effects, 0.1),
@@ -59,28 +59,77 @@ TEST(load_audio, the_loader_renders_the_title_first_then_effects_then_tracks_lon
   const std::vector<synth::score> kept = scores;
   clip_loader loader(std::move(scores));
   std::vector<std::string> order;
-  std::vector<audio_clip> got;
+  std::vector<audio_clip> effects;
+  std::vector<std::pair<std::string, synth::clip_plan>> plans;
   EXPECT_NE(loader.owed("bgm_long"), nullptr);
   EXPECT_EQ(loader.owed("bgm_nothing"), nullptr);
   int calls = 0;
   while (!loader.done()) {
     // A budget of nothing still does a slice, so the loader always gets on.
-    loader.run_for(std::chrono::microseconds(0), [&](audio_clip&& c) {
-      EXPECT_EQ(loader.owed(c.name), nullptr) << "no longer owed once handed over";
-      got.push_back(std::move(c));
-    });
+    loader.run_for(
+        std::chrono::microseconds(0),
+        [&](audio_clip&& c) {
+          EXPECT_EQ(loader.owed(c.name), nullptr) << "no longer owed once handed over";
+          order.push_back(c.name);
+          effects.push_back(std::move(c));
+        },
+        [&](const synth::score& s, synth::clip_plan&& p) {
+          EXPECT_EQ(loader.owed(s.name), nullptr);
+          order.push_back(s.name);
+          plans.emplace_back(s.name, std::move(p));
+        });
     ASSERT_LT(++calls, 100000);
   }
   EXPECT_GT(calls, static_cast<int>(kept.size()));  // in slices, not a clip at a time
-  for (const audio_clip& c : got) order.push_back(c.name);
   EXPECT_EQ(order,
             (std::vector<std::string>{"sfx_click", "bgm_title", "sfx_big", "bgm_long", "bgm_mid", "bgm_short"}));
   EXPECT_EQ(loader.owed("bgm_long"), nullptr);
-  for (const audio_clip& c : got)
-    for (const synth::score& s : kept)
-      if (s.name == c.name) {
-        EXPECT_EQ(c.samples, synth::render(s).samples) << c.name;
+  ASSERT_NE(loader.find("bgm_long"), nullptr);  // scores stay for the tracks' renders
+  for (const synth::score& s : kept) {
+    const audio_clip whole = synth::render(s);
+    for (const audio_clip& c : effects)
+      if (c.name == s.name) {
+        EXPECT_EQ(c.samples, whole.samples) << c.name;
       }
+    for (const auto& [name, plan] : plans) {
+      if (name != s.name) continue;
+      synth::clip_stream stream(s, plan);
+      std::vector<int16_t> out(static_cast<size_t>(stream.length()));
+      while (!stream.step(out.data(), 1000)) {
+      }
+      EXPECT_EQ(out, whole.samples) << name;
+    }
+  }
+}
+
+TEST(load_audio, a_track_asked_for_is_planned_next_and_what_it_interrupts_resumes) {
+  std::vector<synth::score> scores = {tune("bgm_a", audio_group::music, 0.6), tune("bgm_b", audio_group::music, 0.5),
+                                      tune("bgm_c", audio_group::music, 0.4)};
+  const std::vector<synth::score> kept = scores;
+  clip_loader loader(std::move(scores));
+  std::vector<std::string> order;
+  std::vector<synth::clip_plan> plans;
+  auto run = [&] {
+    loader.run_for(
+        std::chrono::microseconds(0), [](audio_clip&&) {},
+        [&](const synth::score& s, synth::clip_plan&& p) {
+          order.push_back(s.name);
+          plans.push_back(std::move(p));
+        });
+  };
+  run();  // bgm_a is under way
+  ASSERT_TRUE(order.empty());
+  loader.hurry("bgm_c");
+  loader.hurry("bgm_nothing");  // unknown: nothing changes
+  while (!loader.done()) run();
+  EXPECT_EQ(order, (std::vector<std::string>{"bgm_c", "bgm_a", "bgm_b"}));
+  // The plan set aside half done and taken up again is the plan made in one go.
+  synth::clip_planner whole(kept[0]);
+  while (!whole.step(1 << 30)) {
+  }
+  const synth::clip_plan p = whole.take();
+  EXPECT_EQ(plans[1].gain, p.gain);
+  EXPECT_EQ(plans[1].dc_out, p.dc_out);
 }
 
 }  // namespace

@@ -175,5 +175,46 @@ TEST(synth, a_render_in_slices_is_the_whole_render_and_its_length_is_known_befor
   }
 }
 
+TEST(synth, a_planned_stream_gives_the_whole_render_block_by_block) {
+  score echoed = one_note(wave::square, 440.0, 0.1);
+  echoed.echo_delay = 0.05;
+  echoed.echo_feedback = 0.5;
+  echoed.echo_mix = 0.3;
+  score wrapped = looped_song(0.5);  // echo, a note held past the end, notes out of order
+  wrapped.notes.push_back(note_event{0.05, 1, 9000.0, 0.02, 0.5});
+  score twice_round = looped_song(0.3);  // a tail longer than the period wraps round twice
+  twice_round.echo_delay = 0;
+  twice_round.notes.push_back(note_event{0.25, 0, 110.0, 0.6, 0.8});
+  twice_round.notes.push_back(note_event{0.45, 1, 5000.0, 0.1, 0.4});  // starts after the period
+  score empty_loop = looped_song(0.0);
+  score late = one_note(wave::triangle, 300.0, 0.05);
+  late.length = 0.4;
+  late.notes.push_back(note_event{0.3, 0, 600.0, 0.2, 0.7});
+  for (const score* s : {&echoed, &wrapped, &twice_round, &empty_loop, &late}) {
+    const audio_clip whole = render(*s);
+    SCOPED_TRACE(std::to_string(s - &echoed) + " " + std::to_string(whole.samples.size()));
+    for (int64_t work : {int64_t{1}, int64_t{5000}, int64_t{1} << 40}) {
+      clip_planner planner(*s);
+      while (!planner.step(work)) {
+      }
+      ASSERT_TRUE(planner.finished());
+      const clip_plan plan = planner.take();
+      clip_stream stream(*s, plan);
+      ASSERT_EQ(stream.length(), static_cast<int64_t>(whole.samples.size()));
+      std::vector<int16_t> out(whole.samples.size(), 12345);
+      int64_t before = 0;
+      while (!stream.step(out.data(), work)) {
+        // What is rendered is final, and the rest is still to come.
+        ASSERT_GT(stream.rendered(), before);
+        before = stream.rendered();
+        ASSERT_TRUE(std::equal(out.begin(), out.begin() + before, whole.samples.begin()));
+        ASSERT_EQ(out[static_cast<size_t>(before)], 12345);
+      }
+      EXPECT_EQ(stream.rendered(), stream.length());
+      EXPECT_EQ(out, whole.samples) << "work " << work;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsovar::synth

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "run/sound_settings.h"
@@ -148,6 +150,92 @@ TEST_F(dummy_driver, sound_settings_fade_the_groups_over_60_ms) {
   audio.advance(1.0);
   EXPECT_EQ(audio.group_level(audio_group::effects), 1.0);
   EXPECT_EQ(audio.group_level(audio_group::music), 0.0);
+}
+
+synth::score song(const char* name, double seconds, double hz) {
+  synth::score s;
+  s.name = name;
+  s.group = audio_group::music;
+  s.loop = true;
+  s.length = seconds;
+  s.instruments.push_back(synth::instrument{});
+  for (double t = 0; t < seconds; t += 0.1) s.notes.push_back(synth::note_event{t, 0, hz + 50 * t, 0.15, 1.0});
+  return s;
+}
+
+// What the mixer really takes from the music channel's chunk, as it plays.
+struct music_tap {
+  std::mutex m;
+  std::vector<int16_t> got;
+  static void take(int, void* stream, int len, void* self) {
+    auto* t = static_cast<music_tap*>(self);
+    std::lock_guard<std::mutex> lock(t->m);
+    const size_t at = t->got.size();
+    t->got.resize(at + static_cast<size_t>(len) / sizeof(int16_t));
+    std::memcpy(t->got.data() + at, stream, static_cast<size_t>(len));
+  }
+};
+
+std::vector<int16_t> chunk_samples() {
+  const Mix_Chunk* c = Mix_GetChunk(0);
+  const auto* p = reinterpret_cast<const int16_t*>(c->abuf);
+  return std::vector<int16_t>(p, p + c->alen / sizeof(int16_t));
+}
+
+TEST_F(dummy_driver, a_track_plays_at_once_while_the_rest_renders_and_only_one_track_is_held) {
+  sdl_audio audio;
+  std::string error;
+  ASSERT_TRUE(audio.open(error)) << error;
+  const synth::score a = song("bgm_a", 1.5, 330), b = song("bgm_b", 1.0, 440);
+  synth::score click = song("sfx_click", 0.1, 880);
+  click.group = audio_group::effects;
+  click.loop = false;
+  audio.load_later({a, b, click});
+  while (audio.loading()) audio.load_for(std::chrono::milliseconds(50));  // plans known, effects rendered
+  const size_t effects = audio.held_samples();
+  EXPECT_EQ(effects, synth::render(click).samples.size());  // no track is held before it plays
+  const std::vector<int16_t> whole_a = synth::render(a).samples, whole_b = synth::render(b).samples;
+
+  audio.play("bgm_a", true);
+  ASSERT_TRUE(Mix_Playing(0));   // at once ...
+  EXPECT_TRUE(audio.loading());  // ... while most of it is still to come
+  music_tap tap;
+  ASSERT_NE(Mix_RegisterEffect(0, music_tap::take, nullptr, &tap), 0);
+  std::vector<int16_t> start = chunk_samples();
+  ASSERT_EQ(start.size(), whole_a.size());
+  EXPECT_TRUE(std::equal(start.begin(), start.begin() + 44100 / 4, whole_a.begin()));
+  EXPECT_NE(start, whole_a);
+  for (int f = 0; f < 40; ++f) {
+    audio.advance(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  EXPECT_FALSE(audio.loading());
+  EXPECT_EQ(chunk_samples(), whole_a);
+  EXPECT_EQ(audio.held_samples(), effects + whole_a.size());
+  {
+    // Everything the mixer played was the finished track: it never caught up with the render.
+    std::lock_guard<std::mutex> lock(tap.m);
+    ASSERT_GT(tap.got.size(), 4096u);
+    ASSERT_LT(tap.got.size(), whole_a.size());
+    EXPECT_TRUE(std::equal(tap.got.begin(), tap.got.end(), whole_a.begin()));
+  }
+
+  audio.play("bgm_b", true);  // takes over: a's samples go
+  EXPECT_FALSE(audio.is_playing("bgm_a"));
+  EXPECT_TRUE(audio.is_playing("bgm_b"));
+  EXPECT_EQ(audio.held_samples(), effects + whole_b.size());
+  while (audio.loading()) audio.advance(1.0 / 60);
+  EXPECT_EQ(chunk_samples(), whole_b);
+  const void* kept = Mix_GetChunk(0)->abuf;
+  audio.stop("bgm_b");  // stopped, but nothing else took over: kept for a replay
+  audio.play("bgm_b", true);
+  EXPECT_EQ(static_cast<const void*>(Mix_GetChunk(0)->abuf), kept);
+  EXPECT_FALSE(audio.loading());
+  audio.stop_all();
+  audio.play("bgm_a", true);  // back again: rendered again, the same samples
+  while (audio.loading()) audio.advance(1.0 / 60);
+  EXPECT_EQ(chunk_samples(), whole_a);
+  EXPECT_EQ(audio.held_samples(), effects + whole_a.size());
 }
 
 TEST(sdl_audio_without_device, fails_soft) {

@@ -12,8 +12,12 @@ namespace tamsovar {
 namespace {
 
 constexpr int mixer_rate = 44100;
-// Rendering owed clips takes this much of each frame.
+// Getting owed clips ready takes this much of each frame; more while a track waits for its plan.
 constexpr std::chrono::microseconds load_slice{4000};
+constexpr std::chrono::microseconds hurried_slice{8000};
+// A track starts with this much rendered (about 0.8 ms of work), and each frame's slice then
+// renders a second or more of it: the mixer never catches up with the rendering.
+constexpr int64_t track_lead = mixer_rate / 4;
 constexpr int mixer_channels = 16;  // channel 0 is the music's; the rest carry effects
 constexpr int music_channel = 0;
 constexpr int effects_tag = 1;
@@ -54,6 +58,8 @@ bool sdl_audio::open(std::string& error) {
 }
 
 void sdl_audio::free_chunks() {
+  stream_.reset();
+  stream_out_ = nullptr;
   for (auto& [name, c] : clips_)
     if (c.chunk) Mix_FreeChunk(c.chunk);  // a quick-loaded chunk leaves our buffer alone
   clips_.clear();
@@ -95,32 +101,120 @@ void sdl_audio::add(audio_clip&& clip) {
     c.pcm.resize((static_cast<size_t>(cvt.len_cvt) + 1) / sizeof(int16_t));
     c.pcm.shrink_to_fit();
   }
+  add_chunk(clip.name, std::move(c));
+}
+
+void sdl_audio::add_chunk(const std::string& name, clip_chunk&& c) {
   c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
                               static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
   if (!c.chunk) return;
-  if (auto old = clips_.find(clip.name); old != clips_.end()) {
-    for (int ch = 0; ch < channels_; ++ch)
-      if (Mix_GetChunk(ch) == old->second.chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(old->second.chunk);
+  if (auto old = clips_.find(name); old != clips_.end()) {
+    if (old->second.pcm.data() == stream_out_) {
+      stream_.reset();
+      stream_out_ = nullptr;
+    }
+    Mix_FreeChunk(old->second.chunk);  // halts the channels playing it first
     clips_.erase(old);
   }
   // Moving the vector into the map keeps its buffer, so the chunk still points into it.
-  clips_.emplace(clip.name, std::move(c));
-  if (!pending_.name.empty() && pending_.name == clip.name) {
+  clips_.emplace(name, std::move(c));
+  if (!pending_.name.empty() && pending_.name == name) {
     const pending_track track = std::move(pending_);
     pending_ = {};
     play(track.name, track.loop);
   }
 }
 
+bool sdl_audio::start_track(std::string_view name) {
+  const auto plan = plans_.find(name);
+  const synth::score* s = loader_ ? loader_->find(name) : nullptr;
+  if (plan == plans_.end() || !s) return false;
+  // One track's samples at a time: the one this takes over from is let go (it is rendered
+  // again if it comes back), its buffer taken over, already in memory.
+  std::vector<int16_t> spare = drop_tracks();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (rate != mixer_rate || format != AUDIO_S16SYS || channels != 1) {
+    add(synth::render(*s));  // a mixer in another format takes whole, converted clips
+    return find(name) != nullptr;
+  }
+  auto stream = std::make_unique<synth::clip_stream>(*s, plan->second);
+  clip_chunk c;
+  c.group = audio_group::music;
+  c.streamed = true;
+  c.pcm = std::move(spare);
+  // Room for the longest track, so the next ones render into the same pages.
+  c.pcm.reserve(std::max(longest_track_, static_cast<size_t>(stream->length())));
+  c.pcm.assign(static_cast<size_t>(stream->length()), 0);  // silence, should the mixer ever catch up
+  if (c.pcm.empty()) return false;
+  bool whole = false;
+  while (!whole && stream->rendered() < track_lead) whole = stream->step(c.pcm.data(), 1);
+  // The mixer reads from the start while the rest is written further on, never where it reads.
+  if (!whole) {
+    stream_out_ = c.pcm.data();
+    stream_ = std::move(stream);
+  }
+  add_chunk(std::string(name), std::move(c));
+  if (find(name)) return true;
+  stream_.reset();  // no chunk was made: its buffer goes with c
+  stream_out_ = nullptr;
+  return false;
+}
+
+void sdl_audio::render_track(std::chrono::microseconds budget) {
+  if (!stream_) return;
+  constexpr int64_t slice = 16384;
+  const auto end = std::chrono::steady_clock::now() + budget;
+  while (!stream_->step(stream_out_, slice))
+    if (std::chrono::steady_clock::now() >= end) return;
+  stream_.reset();
+  stream_out_ = nullptr;
+}
+
+std::vector<int16_t> sdl_audio::drop_tracks() {
+  stream_.reset();
+  stream_out_ = nullptr;
+  std::vector<int16_t> spare;
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    if (it->second.streamed) {
+      Mix_FreeChunk(it->second.chunk);  // halts it first: the mixer no longer reads its samples
+      if (it->second.pcm.capacity() > spare.capacity()) spare = std::move(it->second.pcm);
+      it = clips_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return spare;
+}
+
 void sdl_audio::load_later(std::vector<synth::score> scores) {
+  // Tracks rendered from the old scores go with them.
+  drop_tracks();
+  plans_.clear();
+  longest_track_ = 0;
+  for (const synth::score& s : scores)
+    if (s.group == audio_group::music)
+      longest_track_ = std::max(longest_track_, static_cast<size_t>(synth::rendered_length(s)));
   loader_ = std::make_unique<clip_loader>(std::move(scores));
 }
 
 void sdl_audio::load_for(std::chrono::microseconds budget) {
-  if (!loader_) return;
-  loader_->run_for(budget, [this](audio_clip&& clip) { add(std::move(clip)); });
-  if (loader_->done()) loader_.reset();
+  const auto end = std::chrono::steady_clock::now() + budget;
+  render_track(budget);  // the playing track first: it stays ahead of the mixer
+  if (!loader_ || loader_->done()) return;
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return;
+  loader_->run_for(
+      left, [this](audio_clip&& clip) { add(std::move(clip)); },
+      [this](const synth::score& s, synth::clip_plan&& plan) {
+        plans_[s.name] = std::move(plan);
+        if (pending_.name == s.name) {
+          const pending_track track = std::move(pending_);
+          pending_ = {};
+          play(track.name, track.loop);
+        }
+      });
 }
 
 const sdl_audio::clip_chunk* sdl_audio::find(std::string_view name) const {
@@ -130,12 +224,15 @@ const sdl_audio::clip_chunk* sdl_audio::find(std::string_view name) const {
 
 void sdl_audio::play(std::string_view name, bool loop) {
   const clip_chunk* c = open_ ? find(name) : nullptr;
+  if (!c && open_ && start_track(name)) c = find(name);
   if (!c) {
-    // A track still being rendered plays once it is; an effect that late would be out of place.
+    // A track whose plan is still owed plays once it is known; an effect that late would be
+    // out of place.
     const synth::score* owed = open_ && loader_ ? loader_->owed(name) : nullptr;
     if (owed && owed->group == audio_group::music) {
       Mix_HaltChannel(music_channel);
       pending_ = {std::string(name), loop};
+      loader_->hurry(name);
     }
     return;
   }
@@ -198,7 +295,7 @@ double sdl_audio::group_gain(audio_group group) const { return fades_[index_of(g
 double sdl_audio::group_level(audio_group group) const { return fades_[index_of(group)].level; }
 
 void sdl_audio::advance(double seconds) {
-  load_for(load_slice);
+  load_for(pending_.name.empty() ? load_slice : hurried_slice);
   for (audio_group g : {audio_group::effects, audio_group::music}) {
     fade& f = fades_[index_of(g)];
     if (f.level == f.target) continue;
@@ -206,6 +303,12 @@ void sdl_audio::advance(double seconds) {
     f.level = f.level < f.target ? std::min(f.target, f.level + step) : std::max(f.target, f.level - step);
     apply_volume(g);
   }
+}
+
+size_t sdl_audio::held_samples() const {
+  size_t n = 0;
+  for (const auto& [name, c] : clips_) n += c.pcm.size();
+  return n;
 }
 
 int sdl_audio::channel_volume(audio_group group) const {

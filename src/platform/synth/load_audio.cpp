@@ -111,7 +111,15 @@ clip_loader::clip_loader(std::vector<synth::score> scores) : scores_(std::move(s
     return rank(a) == titles + 1 && lengths[a] > lengths[b];
   });
   owed_.assign(scores_.size(), true);
+  jobs_.resize(scores_.size());
 }
+
+struct clip_loader::job {
+  std::unique_ptr<synth::clip_render> render;  // an effect
+  std::unique_ptr<synth::clip_planner> plan;   // a track
+};
+
+clip_loader::~clip_loader() = default;
 
 const synth::score* clip_loader::owed(std::string_view name) const {
   for (size_t i = 0; i < scores_.size(); ++i)
@@ -119,7 +127,29 @@ const synth::score* clip_loader::owed(std::string_view name) const {
   return nullptr;
 }
 
-void clip_loader::run_for(std::chrono::microseconds budget, const std::function<void(audio_clip&&)>& finished) {
+const synth::score* clip_loader::find(std::string_view name) const {
+  for (const synth::score& s : scores_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void clip_loader::hurry(std::string_view name) {
+  const synth::score* s = owed(name);
+  if (!s) return;
+  const size_t index = static_cast<size_t>(s - scores_.data());
+  if (current_ && current_index_ == index) return;
+  auto at = std::find(order_.begin() + static_cast<std::ptrdiff_t>(next_), order_.end(), index);
+  if (at == order_.end()) return;
+  order_.erase(at);
+  if (current_) {
+    // What was under way waits, half done, right behind it.
+    jobs_[current_index_] = std::move(current_);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(next_), current_index_);
+  }
+  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(next_), index);
+}
+
+void clip_loader::run_for(std::chrono::microseconds budget, const clip_done& clip, const plan_done& plan) {
   // About a millisecond of work between looks at the clock.
   constexpr int64_t slice = 16384;
   const auto end = std::chrono::steady_clock::now() + budget;
@@ -127,13 +157,29 @@ void clip_loader::run_for(std::chrono::microseconds budget, const std::function<
     if (!current_) {
       if (next_ >= order_.size()) return;
       current_index_ = order_[next_++];
-      current_ = std::make_unique<synth::clip_render>(scores_[current_index_]);
+      current_ = std::move(jobs_[current_index_]);
+      if (!current_) {
+        current_ = std::make_unique<job>();
+        const synth::score& s = scores_[current_index_];
+        if (s.group == audio_group::music) {
+          current_->plan = std::make_unique<synth::clip_planner>(s);
+        } else {
+          current_->render = std::make_unique<synth::clip_render>(s);
+        }
+      }
     }
-    if (current_->step(slice)) {
-      audio_clip clip = current_->take();
+    if (current_->plan) {
+      if (current_->plan->step(slice)) {
+        synth::clip_plan p = current_->plan->take();
+        current_.reset();
+        owed_[current_index_] = false;
+        plan(scores_[current_index_], std::move(p));
+      }
+    } else if (current_->render->step(slice)) {
+      audio_clip c = current_->render->take();
       current_.reset();
       owed_[current_index_] = false;
-      finished(std::move(clip));
+      clip(std::move(c));
     }
   } while (std::chrono::steady_clock::now() < end);
 }

@@ -1,10 +1,12 @@
-// Loads every sound (assets/sounds/*.snd) and music track (assets/music/*.mus) and renders
-// them, at start, into the clips the audio service plays.
+// Loads every sound (assets/sounds/*.snd) and music track (assets/music/*.mus), and gets
+// them ready for the audio service: whole clips, or (clip_loader) effects rendered and tracks
+// planned between frames.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,23 +31,32 @@ std::vector<audio_clip> render_clips(const std::vector<synth::score>& scores);
 // Each score's clip with its name, group and length but no samples: all a silent run needs.
 std::vector<audio_clip> clip_headers(const std::vector<synth::score>& scores);
 
-// Renders the clips a slice at a time on the caller's thread (the browser has no other):
-// first what the title plays, then the effects, then the tracks from the longest down, so the
-// last float mix held beside the finished clips is a short one.
+// Gets the clips ready a slice at a time on the caller's thread (the browser has no other):
+// effects are rendered whole, tracks only planned (synth::clip_plan: a few numbers), since a
+// track is rendered while it plays (synth::clip_stream). First what the title plays, then the
+// effects, then the tracks from the longest down; a track asked for jumps the queue.
 class clip_loader {
  public:
+  using clip_done = std::function<void(audio_clip&&)>;
+  using plan_done = std::function<void(const synth::score&, synth::clip_plan&&)>;
+
   explicit clip_loader(std::vector<synth::score> scores);
+  ~clip_loader();
   bool done() const { return next_ >= order_.size() && !current_; }
-  const synth::score* owed(std::string_view name) const;  // not rendered yet, but will be
-  // Renders for about `budget` (at least one slice) and hands each finished clip over.
-  void run_for(std::chrono::microseconds budget, const std::function<void(audio_clip&&)>& finished);
+  const synth::score* owed(std::string_view name) const;  // not ready yet, but will be
+  const synth::score* find(std::string_view name) const;  // the loader keeps every score
+  void hurry(std::string_view name);                      // gets this one ready next
+  // Works for about `budget` (at least one slice) and hands each finished clip or plan over.
+  void run_for(std::chrono::microseconds budget, const clip_done& clip, const plan_done& plan);
 
  private:
+  struct job;
   std::vector<synth::score> scores_;
   std::vector<size_t> order_;
   std::vector<bool> owed_;
+  std::vector<std::unique_ptr<job>> jobs_;  // by score: one started and set aside by hurry()
   size_t next_ = 0;
-  std::unique_ptr<synth::clip_render> current_;
+  std::unique_ptr<job> current_;
   size_t current_index_ = 0;
 };
 

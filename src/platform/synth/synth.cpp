@@ -138,17 +138,29 @@ note_span span_of(const instrument& ins, const note_event& n, int rate) {
   return sp;
 }
 
-template <wave W>
-void render_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out, int64_t room) {
-  const note_span sp = span_of(ins, n, rate);
-  const int64_t total = std::min(sp.total(), room);
-  if (total <= 0) return;
-
+// One note's voice with where it has got to, so a note can be rendered in pieces with the very
+// samples one call gives.
+struct note_voice {
   voice v;
+  wave shape = wave::square;
+  double amp = 0, attack_step = 0, sustain = 0, k = 0, level = 0, release_step = 0;
+  int64_t i = 0, attack_end = 0, gate_end = 0, total = 0, release = 0;
+  bool released = false;
+  bool done() const { return i >= total; }
+};
+
+// total: how many of the note's samples there is room for.
+note_voice start_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, int64_t room) {
+  const note_span sp = span_of(ins, n, rate);
+  note_voice nv;
+  nv.shape = ins.shape;
+  nv.total = std::max<int64_t>(0, std::min(sp.total(), room));
+  if (nv.total <= 0) return nv;
+  voice& v = nv.v;
   v.sine = sine_table().data();
   v.inc = n.freq / rate;
   // A triangle starts a quarter cycle in, so it starts at zero like the sine.
-  v.phase = W == wave::triangle ? 0.25 : 0.0;
+  v.phase = ins.shape == wave::triangle ? 0.25 : 0.0;
   v.duty = std::clamp(ins.duty, 0.05, 0.95);
   if (ins.sweep != 0 && ins.sweep_time > 0) {
     v.sweep_left = round_to_int(ins.sweep_time * rate);
@@ -172,39 +184,60 @@ void render_note(const instrument& ins, const note_event& n, uint32_t seed, int 
   if (v.rng == 0) v.rng = 1;
   v.held = v.noise();
 
-  const double amp = ins.volume * n.velocity;
+  nv.amp = ins.volume * n.velocity;
   const int64_t attack = std::max<int64_t>(1, round_to_int(std::max(ins.attack, min_attack) * rate));
-  const double sustain = std::clamp(ins.sustain, 0.0, 1.0);
-  const double k = std::exp(-5.0 / (std::max(ins.decay, min_decay) * rate));
+  nv.sustain = std::clamp(ins.sustain, 0.0, 1.0);
+  nv.k = std::exp(-5.0 / (std::max(ins.decay, min_decay) * rate));
+  nv.attack_end = std::min({attack, sp.gate, nv.total});
+  nv.gate_end = std::min(sp.gate, nv.total);
+  nv.attack_step = 1.0 / static_cast<double>(attack);
+  nv.release = sp.release;
+  return nv;
+}
 
-  double level = 0;
-  int64_t i = 0;
-  const int64_t attack_end = std::min({attack, sp.gate, total});
-  const double attack_step = 1.0 / static_cast<double>(attack);
-  for (; i < attack_end; ++i) {
-    out[i] += static_cast<float>(amp * level * v.template next<W>());
-    level += attack_step;
+// Adds the note's next `count` samples (or as many as it has left) into out[0..count).
+template <wave W>
+void run_note(note_voice& nv, float* out, int64_t count) {
+  voice v = nv.v;
+  double level = nv.level;
+  int64_t i = nv.i;
+  const int64_t from = i;
+  const int64_t end = std::min(nv.total, i + count);
+  const double amp = nv.amp;
+  for (const int64_t stop = std::min(nv.attack_end, end); i < stop; ++i) {
+    out[i - from] += static_cast<float>(amp * level * v.template next<W>());
+    level += nv.attack_step;
   }
-  const int64_t gate_end = std::min(sp.gate, total);
-  for (; i < gate_end; ++i) {
-    level = sustain + (level - sustain) * k;
-    out[i] += static_cast<float>(amp * level * v.template next<W>());
+  for (const int64_t stop = std::min(nv.gate_end, end); i < stop; ++i) {
+    level = nv.sustain + (level - nv.sustain) * nv.k;
+    out[i - from] += static_cast<float>(amp * level * v.template next<W>());
   }
-  const double release_step = level / static_cast<double>(std::max<int64_t>(1, sp.release));
-  for (; i < total; ++i) {
-    level = std::max(0.0, level - release_step);
-    out[i] += static_cast<float>(amp * level * v.template next<W>());
+  if (i == nv.gate_end && !nv.released) {
+    nv.release_step = level / static_cast<double>(std::max<int64_t>(1, nv.release));
+    nv.released = true;
+  }
+  for (; i < end; ++i) {
+    level = std::max(0.0, level - nv.release_step);
+    out[i - from] += static_cast<float>(amp * level * v.template next<W>());
+  }
+  nv.v = v;
+  nv.level = level;
+  nv.i = i;
+}
+
+void run_note(note_voice& nv, float* out, int64_t count) {
+  switch (nv.shape) {
+    case wave::square: run_note<wave::square>(nv, out, count); break;
+    case wave::triangle: run_note<wave::triangle>(nv, out, count); break;
+    case wave::saw: run_note<wave::saw>(nv, out, count); break;
+    case wave::sine: run_note<wave::sine>(nv, out, count); break;
+    case wave::noise: run_note<wave::noise>(nv, out, count); break;
   }
 }
 
 void add_note(const instrument& ins, const note_event& n, uint32_t seed, int rate, float* out, int64_t room) {
-  switch (ins.shape) {
-    case wave::square: render_note<wave::square>(ins, n, seed, rate, out, room); break;
-    case wave::triangle: render_note<wave::triangle>(ins, n, seed, rate, out, room); break;
-    case wave::saw: render_note<wave::saw>(ins, n, seed, rate, out, room); break;
-    case wave::sine: render_note<wave::sine>(ins, n, seed, rate, out, room); break;
-    case wave::noise: render_note<wave::noise>(ins, n, seed, rate, out, room); break;
-  }
+  note_voice nv = start_note(ins, n, seed, rate, room);
+  run_note(nv, out, nv.total);
 }
 
 int64_t period_of(const score& s, int rate) { return round_to_int(s.length * rate); }
@@ -467,6 +500,254 @@ audio_clip clip_render::take() {
   clip.length = length_;
   clip.samples = std::move(samples_);
   return clip;
+}
+
+namespace {
+
+// The dry notes over the buffer from `from` on, a block at a time: each sample is the sum of
+// the notes sounding there, added in the score's order, as the whole-buffer render adds them.
+class note_runner {
+ public:
+  note_runner(const score& s, int rate, int64_t room, int64_t from)
+      : s_(&s), rate_(rate), room_(room), pos_(from) {
+    starts_.reserve(s.notes.size());
+    for (size_t i = 0; i < s.notes.size(); ++i) starts_.emplace_back(round_to_int(s.notes[i].start * rate), i);
+    std::sort(starts_.begin(), starts_.end());
+    // Notes already sounding at `from` are played up to it, so they go on from where they are.
+    std::vector<float> scratch;
+    for (; next_ < starts_.size() && starts_[next_].first < pos_; ++next_) {
+      live l = begin(starts_[next_]);
+      if (l.v.total <= 0 || l.at + l.v.total <= pos_) continue;
+      scratch.assign(static_cast<size_t>(pos_ - l.at), 0.0f);
+      run_note(l.v, scratch.data(), pos_ - l.at);
+      keep(std::move(l));
+    }
+  }
+
+  // Adds samples [pos, pos + n) of the notes into out and moves on; gives the note samples run.
+  int64_t add(float* out, int64_t n) {
+    for (; next_ < starts_.size() && starts_[next_].first < pos_ + n; ++next_) {
+      live l = begin(starts_[next_]);
+      if (l.v.total > 0) keep(std::move(l));
+    }
+    int64_t work = 0;
+    for (size_t k = 0; k < live_.size();) {
+      live& l = live_[k];
+      const int64_t from = std::max(l.at, pos_);
+      const int64_t count = std::min(l.at + l.v.total, pos_ + n) - from;
+      if (count > 0) {
+        run_note(l.v, out + (from - pos_), count);
+        work += count;
+      }
+      if (l.v.done()) {
+        live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(k));
+      } else {
+        ++k;
+      }
+    }
+    pos_ += n;
+    return work;
+  }
+
+ private:
+  struct live {
+    size_t index = 0;
+    int64_t at = 0;
+    note_voice v;
+  };
+  live begin(std::pair<int64_t, size_t> start) const {
+    live l;
+    l.index = start.second;
+    l.at = start.first;
+    if (l.at >= room_) return l;  // total stays 0: no room, as the whole render skips it
+    const note_event& n = s_->notes[l.index];
+    l.v = start_note(s_->instruments[n.instrument], n, static_cast<uint32_t>(l.index + 1), rate_, room_ - l.at);
+    return l;
+  }
+  void keep(live&& l) {
+    auto at = std::upper_bound(live_.begin(), live_.end(), l.index,
+                               [](size_t index, const live& x) { return index < x.index; });
+    live_.insert(at, std::move(l));
+  }
+
+  const score* s_;
+  int rate_;
+  int64_t room_;
+  int64_t pos_;
+  std::vector<std::pair<int64_t, size_t>> starts_;
+  size_t next_ = 0;
+  std::vector<live> live_;  // in the score's order
+};
+
+constexpr int64_t chain_block = 2048;
+
+}  // namespace
+
+struct tail_notes {
+  note_runner notes;  // at a loop's end: what a stream would otherwise play up to there again
+};
+
+// A clip's signal in order, a block at a time: the notes (a loop's tails past its period wrapped
+// onto its start), then whatever of echo, blocker and fade the caller runs over the block.
+struct clip_chain {
+  const score* s;
+  int rate;
+  int64_t length;
+  int64_t room;
+  std::vector<float> tail;  // a loop's notes from its period on
+  std::unique_ptr<note_runner> notes;
+  int64_t pos = 0;
+  std::vector<float> block;
+  bool echo = false;
+  clip_render::echo_state echo_state;
+  dc_blocker dc;
+
+  // from: the notes at the end as a plan keeps them (else they are played up to it here);
+  // keep: where to keep them for a plan.
+  clip_chain(const score& sc, int r, const tail_notes* from = nullptr,
+             std::shared_ptr<const tail_notes>* keep = nullptr)
+      : s(&sc), rate(r) {
+    length = rendered_length(sc, r);
+    if (length < 0) length = 0;
+    room = sc.loop ? std::max(length, notes_end(sc, r)) : length;
+    if (sc.loop && room > length && length > 0) {
+      tail.assign(static_cast<size_t>(room - length), 0.0f);
+      note_runner runner = from ? from->notes : note_runner(sc, r, room, length);
+      if (keep) *keep = std::make_shared<const tail_notes>(tail_notes{runner});
+      runner.add(tail.data(), room - length);
+    }
+    echo = has_echo(sc, r);
+    if (echo) {
+      echo_state.line.assign(static_cast<size_t>(round_to_int(sc.echo_delay * r)), 0.0f);
+      echo_state.feedback = static_cast<float>(std::clamp(sc.echo_feedback, 0.0, 0.95));
+      echo_state.mix = static_cast<float>(sc.echo_mix);
+    }
+    block.resize(chain_block);
+    restart();
+  }
+
+  void restart() {
+    notes = std::make_unique<note_runner>(*s, rate, room, 0);
+    pos = 0;
+  }
+  bool at_end() const { return pos >= length; }
+
+  // The next block of the dry notes into `block`; gives its size (0 at the end), takes its work.
+  int64_t next(int64_t& work) {
+    const int64_t n = std::min(chain_block, length - pos);
+    if (n <= 0) return 0;
+    std::fill_n(block.data(), n, 0.0f);
+    work -= n + notes->add(block.data(), n);
+    for (int64_t k = 0; k < n && !tail.empty(); ++k)
+      for (int64_t i = pos + k + length; i < room; i += length) block[static_cast<size_t>(k)] += tail[i - length];
+    return n;
+  }
+  void fade(int64_t n) {
+    // As the whole render does: whatever the blocker still holds at the very end is faded out.
+    const int64_t f = std::min<int64_t>(length, rate / 200);
+    for (int64_t k = 0; k < n; ++k) {
+      const int64_t i = length - 1 - (pos + k);
+      if (i < f) block[static_cast<size_t>(k)] *= static_cast<float>(i) / f;
+    }
+  }
+  // Echo, blocker and (one-shots) fade over the block: the heard signal.
+  void heard(int64_t n) {
+    if (echo) echo_state.run(block.data(), static_cast<size_t>(n));
+    dc.run(block.data(), static_cast<size_t>(n));
+    if (!s->loop) fade(n);
+  }
+};
+
+clip_planner::clip_planner(const score& s, int rate)
+    : chain_(std::make_unique<clip_chain>(s, rate, nullptr, &plan_.tail)) {
+  // A one-shot is heard from silence: only its peak is to be found.
+  if (!s.loop) pass_ = 1 << 20;
+  if (chain_->length == 0) finished_ = true;
+}
+clip_planner::~clip_planner() = default;
+clip_planner::clip_planner(clip_planner&&) noexcept = default;
+clip_planner& clip_planner::operator=(clip_planner&&) noexcept = default;
+bool clip_planner::finished() const { return finished_; }
+const score& clip_planner::source() const { return *chain_->s; }
+
+bool clip_planner::step(int64_t work) {
+  if (finished_) return true;  // an empty clip is planned from the start
+  clip_chain& c = *chain_;
+  // The same warm-up count the whole render works out.
+  int warm_passes = 0;
+  if (c.echo && c.s->loop && c.length > 0) {
+    const double per_pass = std::log(std::max<double>(c.echo_state.feedback, 1e-6)) *
+                            (static_cast<double>(c.length) / static_cast<double>(c.echo_state.line.size()));
+    warm_passes = std::clamp(static_cast<int>(std::ceil(std::log(1e-6) / per_pass)), 1, 64);
+  }
+  const int dc_pass = warm_passes;  // loops: the blocker warms up over the echoed pass
+  while (!finished_ && work > 0) {
+    const bool peak_pass = pass_ > dc_pass;
+    if (c.at_end()) {
+      if (peak_pass) {
+        plan_.gain = peak_ > 0 ? std::pow(10.0, c.s->peak_db / 20.0) / peak_ * 32767.0 : 0.0;
+        finished_ = true;
+        break;
+      }
+      ++pass_;
+      c.restart();
+      if (pass_ == dc_pass) {
+        plan_.echo_line = c.echo_state.line;  // where the heard pass's echo starts
+        plan_.echo_pos = c.echo_state.pos;
+      } else if (pass_ == dc_pass + 1) {
+        plan_.dc_in = c.dc.last_in;
+        plan_.dc_out = c.dc.last_out;
+        // The peak pass runs from the heard pass's own start.
+        c.echo_state.line = plan_.echo_line;
+        c.echo_state.pos = plan_.echo_pos;
+      }
+      continue;
+    }
+    const int64_t n = c.next(work);
+    if (pass_ < warm_passes) {
+      c.echo_state.warm(c.block.data(), static_cast<size_t>(n));
+    } else if (!peak_pass) {
+      if (c.echo) c.echo_state.run(c.block.data(), static_cast<size_t>(n));
+      c.dc.warm(c.block.data(), static_cast<size_t>(n));
+    } else {
+      c.heard(n);
+      for (int64_t k = 0; k < n; ++k) peak_ = std::max(peak_, std::fabs(c.block[static_cast<size_t>(k)]));
+    }
+    c.pos += n;
+  }
+  return finished_;
+}
+
+clip_plan clip_planner::take() { return std::move(plan_); }
+
+clip_stream::clip_stream(const score& s, const clip_plan& plan, int rate)
+    : chain_(std::make_unique<clip_chain>(s, rate, plan.tail.get())), gain_(plan.gain) {
+  if (chain_->echo && s.loop && plan.echo_line.size() == chain_->echo_state.line.size()) {
+    chain_->echo_state.line = plan.echo_line;
+    chain_->echo_state.pos = plan.echo_pos;
+  }
+  chain_->dc.last_in = plan.dc_in;
+  chain_->dc.last_out = plan.dc_out;
+}
+clip_stream::~clip_stream() = default;
+clip_stream::clip_stream(clip_stream&&) noexcept = default;
+clip_stream& clip_stream::operator=(clip_stream&&) noexcept = default;
+int64_t clip_stream::length() const { return chain_->length; }
+int64_t clip_stream::rendered() const { return chain_->pos; }
+const score& clip_stream::source() const { return *chain_->s; }
+
+bool clip_stream::step(int16_t* out, int64_t work) {
+  clip_chain& c = *chain_;
+  while (!c.at_end() && work > 0) {
+    const int64_t n = c.next(work);
+    c.heard(n);
+    for (int64_t k = 0; k < n; ++k) {
+      double v = std::clamp(static_cast<double>(c.block[static_cast<size_t>(k)]) * gain_, -32767.0, 32767.0);
+      out[c.pos + k] = static_cast<int16_t>(std::lround(v));
+    }
+    c.pos += n;
+  }
+  return c.at_end();
 }
 
 std::vector<float> render_mix(const score& s, int rate) {
