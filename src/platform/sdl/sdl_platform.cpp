@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/game.h"
@@ -107,8 +108,10 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
-  bool drawn = false;        // the logical screen holds a picture ...
-  uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
+  bool drawn = false;  // the logical screen holds a picture ...
+  kept_picture picture;  // ... of these batches
+  std::vector<screen_box> boxes;  // where the next picture differs from it
+  std::vector<int> some_indices;  // the triangles of a batch that reach one box
   sdl_links links;
   sdl_clipboard clipboard;
   int draw_calls = 0;
@@ -358,8 +361,10 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
 }
 
 bool sdl_platform::picture_changed(const canvas& c) const {
-  return !p_->drawn || c.fingerprint() != p_->fingerprint;
+  return !p_->drawn || p_->picture.compare(c.batches(), p_->boxes) != kept_picture::change::none;
 }
+
+void sdl_platform::redraw_all() { p_->drawn = false; }
 
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
@@ -368,29 +373,74 @@ void sdl_platform::present(const canvas& c) {
   const screen_fit fit = fit_screen(ww, wh);
   if (!p_->ensure_target(fit.render_scale, fit.smooth)) return;
   p_->fit = fit;
-  // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
-  const uint64_t print = c.fingerprint();
-  if (p_->drawn && print == p_->fingerprint) {
+  // The logical screen keeps the last picture: one that cannot have changed is not drawn
+  // again, and one that changed in a few places is drawn again only there.
+  const auto change = p_->drawn ? p_->picture.compare(c.batches(), p_->boxes) : kept_picture::change::all;
+  if (change == kept_picture::change::none) {
     show_target();
     return;
   }
   p_->drawn = true;
-  p_->fingerprint = print;
+  p_->picture.keep(c.batches());
   SDL_SetRenderTarget(r, p_->target);
-  // drawn straight at the exact scale, so every art pixel covers whole screen pixels
-  SDL_RenderSetScale(r, static_cast<float>(fit.render_scale), static_cast<float>(fit.render_scale));
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
   static_assert(sizeof(vertex) == sizeof(SDL_Vertex));
   static_assert(offsetof(vertex, r) == offsetof(SDL_Vertex, color));
   static_assert(offsetof(vertex, u) == offsetof(SDL_Vertex, tex_coord));
-  p_->draw_calls = 0;
-  for (const auto& b : c.batches()) {
-    if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
+  const auto scale = static_cast<float>(fit.render_scale);
+  auto draw = [&](const draw_batch& b, const int* indices, size_t count) {
     SDL_RenderGeometry(r, p_->pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                       static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
+                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
     ++p_->draw_calls;
+  };
+  p_->draw_calls = 0;
+  if (change == kept_picture::change::all) {
+    // drawn straight at the exact scale, so every art pixel covers whole screen pixels
+    SDL_RenderSetScale(r, scale, scale);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const auto& b : c.batches())
+      if (!b.vertices.empty() && b.page < static_cast<int>(p_->pages.size()))
+        draw(b, b.indices.data(), b.indices.size());
+    SDL_RenderSetScale(r, 1, 1);
+    show_target();
+    return;
   }
+  // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
+  // cleared and drawn again by every triangle that reaches them, in the picture's order.
+  // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
+  for (const screen_box& box : p_->boxes) {
+    SDL_Rect clip;
+    clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
+    clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
+    clip.w = std::min(p_->target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
+    clip.h = std::min(p_->target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
+    const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
+                bb = (clip.y + clip.h + 1) / scale;
+    SDL_RenderSetScale(r, 1, 1);
+    SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
+    // a clear ignores the clip: the box is filled instead, with the clear's very colour
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &clip);
+    SDL_RenderSetScale(r, scale, scale);
+    for (const auto& b : c.batches()) {
+      if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
+      auto& some = p_->some_indices;
+      some.clear();
+      for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+        const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
+                     &v2 = b.vertices[b.indices[k + 2]];
+        if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
+            std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
+          continue;
+        some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
+      }
+      if (!some.empty()) draw(b, some.data(), some.size());
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderSetScale(r, 1, 1);
   show_target();
 }
@@ -404,6 +454,16 @@ void sdl_platform::show_target() {
   const SDL_Rect dst{p_->fit.x, p_->fit.y, p_->fit.w, p_->fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
+}
+
+bool sdl_platform::read_pixels(int& w, int& h, std::vector<uint32_t>& argb) {
+  auto* r = p_->renderer;
+  SDL_SetRenderTarget(r, p_->target);
+  w = p_->target_w, h = p_->target_h;
+  argb.resize(static_cast<size_t>(w) * h);
+  const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
+  SDL_SetRenderTarget(r, nullptr);
+  return ok;
 }
 
 bool sdl_platform::save_png(const std::string& path, std::string& error) {
