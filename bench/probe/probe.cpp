@@ -224,7 +224,8 @@ int movers(const std::string& room, bool pause, int at) {
 // Draws FRAMES frames of a screen as a window does, each drawn again where it changed only,
 // and checks every one against the same picture drawn whole: prints how many frames were shown
 // again, drawn in part (with the share of the screen drawn) or drawn whole, and how many
-// partly drawn pictures differed from whole ones (it must be none). WINDOW: a visible window
+// partly drawn pictures differed from whole ones (it must be none), and in how many frames
+// any pixel changed at all. WINDOW: a visible window
 // at the size a player's first start gets (so the renderer's scale is the screen's); otherwise
 // a hidden one.
 int redraw(const std::string& room, int frames, bool pause, bool window) {
@@ -250,8 +251,8 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
   g.start(room.c_str());
   kept_picture kept;
   std::vector<screen_box> boxes;
-  std::vector<uint32_t> part, whole;
-  int shown = 0, some = 0, all = 0, wrong = 0, w = 0, h = 0;
+  std::vector<uint32_t> part, whole, before;
+  int shown = 0, some = 0, all = 0, wrong = 0, w = 0, h = 0, new_pixels = 0;
   double drawn_share = 0;
   std::vector<input_event> events;
   for (int f = 0; f < frames; ++f) {
@@ -280,6 +281,8 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
     sdl.redraw_all();
     sdl.present(g.screen);
     if (!sdl.read_pixels(w, h, whole)) return 1;
+    new_pixels += f > 0 && whole != before;
+    before = whole;
     if (part != whole) {
       ++wrong;
       size_t n = 0;
@@ -287,8 +290,10 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
       std::printf("frame %d: %zu pixels differ\n", f, n);
     }
   }
-  std::printf("%dx%d: shown again %d, drawn in part %d (%.1f%% of the screen each), drawn whole %d, wrong %d\n",
-              w, h, shown, some, some ? 100 * drawn_share / some : 0.0, all, wrong);
+  std::printf(
+      "%dx%d: shown again %d, drawn in part %d (%.1f%% of the screen each), drawn whole %d, wrong %d; "
+      "pixels changed in %d frames\n",
+      w, h, shown, some, some ? 100 * drawn_share / some : 0.0, all, wrong, new_pixels);
   return wrong == 0 ? 0 : 1;
 }
 

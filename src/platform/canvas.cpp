@@ -47,28 +47,32 @@ uint64_t canvas::fingerprint() const {
 
 namespace {
 
-// Boxes nearer than this (logical pixels) are drawn as one: each box is a pass of its own.
-constexpr float box_join = 24;
-constexpr size_t most_boxes = 4;
+// Each box is drawn in a pass of its own, so two boxes become one where that adds little
+// (in square logical pixels) to what is drawn: the two triangles of a quad, a line of letters.
+constexpr double join_slack = 24 * 24;
+constexpr size_t most_boxes = 8;
 // Past this share of the screen, drawing the whole picture costs no more than the boxes.
 constexpr double most_area = 0.5;
 
-bool near_box(const screen_box& a, const screen_box& b) {
-  return a.l < b.r + box_join && b.l < a.r + box_join && a.t < b.b + box_join && b.t < a.b + box_join;
-}
 void join(screen_box& a, const screen_box& b) {
   a.l = std::min(a.l, b.l), a.t = std::min(a.t, b.t), a.r = std::max(a.r, b.r), a.b = std::max(a.b, b.b);
 }
 double area(const screen_box& a) { return static_cast<double>(a.r - a.l) * (a.b - a.t); }
+// What drawing a and b as one box adds to drawing them apart.
+double join_cost(const screen_box& a, const screen_box& b) {
+  screen_box u = a;
+  join(u, b);
+  return area(u) - area(a) - area(b);
+}
 
-// Adds b, joined into any box near it, so the list stays short.
+// Adds b, joined with every box it is cheap to join, so the list stays short.
 void add_box(std::vector<screen_box>& boxes, screen_box b) {
   for (size_t i = 0; i < boxes.size();) {
-    if (near_box(boxes[i], b)) {
+    if (join_cost(boxes[i], b) <= join_slack) {
       join(b, boxes[i]);
       boxes[i] = boxes.back();
       boxes.pop_back();
-      i = 0;  // the grown box may now reach others
+      i = 0;  // the grown box may now be cheap to join with others
     } else {
       ++i;
     }
@@ -77,6 +81,20 @@ void add_box(std::vector<screen_box>& boxes, screen_box b) {
   if (boxes.size() > most_boxes * 4) {  // many scattered changes: one box for them all
     for (size_t i = 1; i < boxes.size(); ++i) join(boxes[0], boxes[i]);
     boxes.erase(boxes.begin() + 1, boxes.end());
+  }
+}
+
+// Joins the two boxes that cost least to join until no more than most_boxes are left.
+void fewer_boxes(std::vector<screen_box>& boxes) {
+  while (boxes.size() > most_boxes) {
+    size_t bi = 0, bj = 1;
+    double best = join_cost(boxes[0], boxes[1]);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (const double c = join_cost(boxes[i], boxes[j]); c < best) best = c, bi = i, bj = j;
+    join(boxes[bi], boxes[bj]);
+    boxes[bj] = boxes.back();
+    boxes.pop_back();
   }
 }
 
@@ -106,10 +124,7 @@ kept_picture::change kept_picture::compare(std::span<const draw_batch> now, std:
       add_box(boxes, box);
     }
   }
-  if (boxes.size() > most_boxes) {
-    for (size_t i = 1; i < boxes.size(); ++i) join(boxes[0], boxes[i]);
-    boxes.erase(boxes.begin() + 1, boxes.end());
-  }
+  fewer_boxes(boxes);
   double covered = 0;
   size_t kept = 0;
   for (screen_box box : boxes) {

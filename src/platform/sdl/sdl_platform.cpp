@@ -112,6 +112,8 @@ struct sdl_platform::impl {
   kept_picture picture;  // ... of these batches
   std::vector<screen_box> boxes;  // where the next picture differs from it
   std::vector<int> some_indices;  // the triangles of a batch that reach one box
+  int white_page = 0;              // the white texel: the atlas page, and where on it
+  float white_u = 0, white_v = 0;
   sdl_links links;
   sdl_clipboard clipboard;
   int draw_calls = 0;
@@ -246,6 +248,11 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     p_->pages.push_back(t);
+  }
+  if (assets.white.page < static_cast<int>(pages.size())) {
+    const atlas_page& pg = pages[assets.white.page];
+    p_->white_page = assets.white.page;
+    p_->white_u = (assets.white.x + 1.0f) / pg.w, p_->white_v = (assets.white.y + 1.0f) / pg.h;
   }
   assets.release_pixels();
   return true;
@@ -420,11 +427,18 @@ void sdl_platform::present(const canvas& c) {
                 bb = (clip.y + clip.h + 1) / scale;
     SDL_RenderSetScale(r, 1, 1);
     SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
-    // a clear ignores the clip: the box is filled instead, with the clear's very colour
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderFillRect(r, &clip);
     SDL_RenderSetScale(r, scale, scale);
+    // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
+    // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
+    if (p_->white_page < static_cast<int>(p_->pages.size())) {
+      const float u = p_->white_u, v = p_->white_v;
+      const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
+                                   {{rr, t}, {0, 0, 0, 255}, {u, v}},
+                                   {{rr, bb}, {0, 0, 0, 255}, {u, v}},
+                                   {{l, bb}, {0, 0, 0, 255}, {u, v}}};
+      const int quad[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(r, p_->pages[p_->white_page], black, 4, quad, 6);
+    }
     for (const auto& b : c.batches()) {
       if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
       auto& some = p_->some_indices;
