@@ -224,8 +224,9 @@ int movers(const std::string& room, bool pause, int at) {
 // Draws FRAMES frames of a screen as a window does, each drawn again where it changed only,
 // and checks every one against the same picture drawn whole: prints how many frames were shown
 // again, drawn in part (with the share of the screen drawn) or drawn whole, and how many
-// partly drawn pictures differed from whole ones (it must be none), and in how many frames
-// any pixel changed at all. WINDOW: a visible window
+// partly drawn pictures differed from whole ones (it must be none), in how many frames any
+// pixel changed at all, and how many pixels were not opaque (none: the window copies the
+// picture without blending). WINDOW: a visible window
 // at the size a player's first start gets (so the renderer's scale is the screen's); otherwise
 // a hidden one.
 int redraw(const std::string& room, int frames, bool pause, bool window) {
@@ -253,6 +254,7 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
   std::vector<screen_box> boxes;
   std::vector<uint32_t> part, whole, before;
   int shown = 0, some = 0, all = 0, wrong = 0, w = 0, h = 0, new_pixels = 0;
+  size_t see_through = 0;
   double drawn_share = 0;
   std::vector<input_event> events;
   for (int f = 0; f < frames; ++f) {
@@ -281,6 +283,7 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
     sdl.redraw_all();
     sdl.present(g.screen);
     if (!sdl.read_pixels(w, h, whole)) return 1;
+    for (uint32_t px : whole) see_through += (px >> 24) != 0xff;  // the screen must stay opaque
     new_pixels += f > 0 && whole != before;
     before = whole;
     if (part != whole) {
@@ -292,9 +295,9 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
   }
   std::printf(
       "%dx%d: shown again %d, drawn in part %d (%.1f%% of the screen each), drawn whole %d, wrong %d; "
-      "pixels changed in %d frames\n",
-      w, h, shown, some, some ? 100 * drawn_share / some : 0.0, all, wrong, new_pixels);
-  return wrong == 0 ? 0 : 1;
+      "pixels changed in %d frames; %zu pixels not opaque\n",
+      w, h, shown, some, some ? 100 * drawn_share / some : 0.0, all, wrong, new_pixels, see_through);
+  return wrong == 0 && see_through == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST(sdl_platform, a_picture_drawn_again_where_it_changed_is_the_picture_drawn_w
     ASSERT_TRUE(sdl.read_pixels(w, h, whole));
     ASSERT_EQ(part.size(), static_cast<size_t>(w) * h);
     EXPECT_TRUE(part == whole);
+    // opaque all over, so the window may copy it without blending
+    EXPECT_TRUE(std::all_of(whole.begin(), whole.end(), [](uint32_t px) { return (px >> 24) == 0xff; }));
   }
   EXPECT_GE(in_part, 20);
 }

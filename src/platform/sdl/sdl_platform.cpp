@@ -108,6 +108,8 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
+  bool shown = false;           // the window shows the logical screen's picture, at this size
+  int shown_w = 0, shown_h = 0;
   bool drawn = false;  // the logical screen holds a picture ...
   kept_picture picture;  // ... of these batches
   std::vector<screen_box> boxes;  // where the next picture differs from it
@@ -160,6 +162,9 @@ struct sdl_platform::impl {
       drawn = false;  // a new screen holds no picture yet
     }
     SDL_SetTextureScaleMode(target, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Cleared opaque and only ever blended onto, the logical screen stays opaque: it is copied
+    // to the window as it is, without reading what lies beneath (the same pixels, cheaper).
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
     return true;
   }
 
@@ -279,6 +284,11 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         // the windowed size is what a later start comes back to
+        // the window lost what it showed (uncovered, restored, resized): it is shown anew
+        if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_ENTER &&
+            e.window.event != SDL_WINDOWEVENT_LEAVE)
+          p_->shown = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() &&
             !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
           SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
@@ -297,7 +307,7 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
+      case SDL_RENDER_DEVICE_RESET: p_->drawn = p_->shown = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -384,7 +394,8 @@ void sdl_platform::present(const canvas& c) {
   // again, and one that changed in a few places is drawn again only there.
   const auto change = p_->drawn ? p_->picture.compare(c.batches(), p_->boxes) : kept_picture::change::all;
   if (change == kept_picture::change::none) {
-    show_target();
+    // The window still shows it, unless it lost it or changed size since.
+    if (!p_->shown || ww != p_->shown_w || wh != p_->shown_h) show_target();
     return;
   }
   p_->drawn = true;
@@ -468,6 +479,8 @@ void sdl_platform::show_target() {
   const SDL_Rect dst{p_->fit.x, p_->fit.y, p_->fit.w, p_->fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
+  p_->shown = true;
+  SDL_GetRendererOutputSize(r, &p_->shown_w, &p_->shown_h);
 }
 
 bool sdl_platform::read_pixels(int& w, int& h, std::vector<uint32_t>& argb) {
