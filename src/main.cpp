@@ -182,7 +182,7 @@ struct session {
     if (record)
       for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
     const bool last = limit >= 0 && f == limit - 1;
-    g.screen.enabled = window ? draw : last && shot_at_end;
+    g.screen.enabled = window ? draw || last : last && shot_at_end;
     g.frame(events);
     ++f;
 #ifdef TAMSOVAR_HAVE_SDL
@@ -202,8 +202,9 @@ struct session {
 #endif
     const int steps = clock.advance(seconds);
     const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i)
-      if (!step_once(i == steps - 1)) return false;
+    // the step that reaches the frame limit is still shown
+    bool more = true;
+    for (int i = 0; i < steps && more; ++i) more = step_once(i == steps - 1);
 #ifdef __EMSCRIPTEN__
     web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 #else
@@ -212,7 +213,7 @@ struct session {
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
 #endif
-    return true;
+    return more;
   }
 };
 
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
   const auto assets_dir = find_assets_dir(argv[0]);
   // Pixels only where something is drawn.
   assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
+  assets.paint_pages = false;  // the display composes the atlas on its way to the GPU
   load_assets(assets, assets_dir, faults);
   for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());

@@ -49,6 +49,7 @@ void pace(std::chrono::steady_clock::time_point& next) {
 int wave(bool window) {
   auto* assets = new asset_store;  // kept to the end, as the game keeps its own
   assets->keep_pixels = window;
+  assets->paint_pages = false;  // as the game: the display composes the pages
   std::vector<asset_error> faults;
   load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
   std::unique_ptr<sdl_platform> sdl;

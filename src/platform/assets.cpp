@@ -483,6 +483,8 @@ void asset_store::build_atlas() {
   // Trim the last page to what it uses.
   pages.back().h = std::max(1, std::min(page_h, sy + shelf_h + pad));
 
+  // The frames stay where the pages are composed a band at a time on their way to the GPU.
+  if (keep_pixels && !paint_pages) return;
   if (keep_pixels) {
     for (auto& pg : pages) pg.pixels.assign(static_cast<size_t>(pg.w) * pg.h, 0);
     for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
@@ -501,8 +503,32 @@ void asset_store::build_atlas() {
   give_back_freed_memory();
 }
 
+void asset_store::compose_band(int page, int y0, int rows, pixel* out) const {
+  const atlas_page& pg = pages[static_cast<size_t>(page)];
+  const size_t w = static_cast<size_t>(pg.w);
+  const int y1 = std::min(pg.h, y0 + rows);
+  if (pg.pixels.size() == w * pg.h) {
+    std::copy(pg.pixels.begin() + y0 * w, pg.pixels.begin() + y1 * w, out);
+    return;
+  }
+  std::fill(out, out + w * (y1 - y0), pixel{0});
+  if (white.page == page)
+    for (int y = std::max(y0, white.y); y < std::min(y1, white.y + 2); ++y)
+      for (int x = 0; x < 2; ++x) out[(y - y0) * w + white.x + x] = 0xffffffff;
+  for (const auto& s : sprites)
+    for (size_t k = 0; k < s->frames.size() && k < s->regions.size(); ++k) {
+      const atlas_region& r = s->regions[k];
+      const auto& fr = s->frames[k];
+      if (r.page != page || fr.size() != static_cast<size_t>(s->w) * s->h) continue;
+      for (int y = std::max(y0, r.y); y < std::min(y1, r.y + s->h); ++y)
+        std::copy(fr.begin() + (y - r.y) * s->w, fr.begin() + (y - r.y + 1) * s->w, out + (y - y0) * w + r.x);
+    }
+}
+
 void asset_store::release_pixels() {
   for (auto& pg : pages) std::vector<pixel>().swap(pg.pixels);
+  for (auto& s : sprites)
+    for (auto& fr : s->frames) std::vector<pixel>().swap(fr);
   give_back_freed_memory();
 }
 

@@ -85,14 +85,21 @@ class asset_store {
 
   const sprite_asset* add_sprite(std::unique_ptr<sprite_asset> s);
   // Packs every frame into the atlas pages; the pages then hold the pixels and the sprites'
-  // own frames keep only their count.
+  // own frames keep only their count (unless paint_pages is false: see there).
   void build_atlas();
-  // Frees the pages' pixels (once they are on the GPU); sizes and regions stay.
+  // Rows y0 .. y0 + rows of a page as they are packed (the glyph cells left clear), into out
+  // (the page's width times the rows). Reads the painted page, or the frames while the
+  // pages are not painted.
+  void compose_band(int page, int y0, int rows, pixel* out) const;
+  // Frees the pixels of the pages and frames (once they are on the GPU); sizes and regions stay.
   void release_pixels();
 
   // False where nothing is drawn (silent, windowless runs): sprites and the atlas are laid out
   // with every size and region, but no pixel is kept.
   bool keep_pixels = true;
+  // False where the pages go to the GPU straight from the sprites' frames, a band at a time
+  // (compose_band): no whole page is painted, and the frames stay until release_pixels.
+  bool paint_pages = true;
 
  private:
   std::unordered_map<std::string, const sprite_asset*> by_name_;

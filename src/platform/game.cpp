@@ -185,7 +185,8 @@ void game::run_steps() {
 
 void game::run_touches() {
   // Which kinds anyone wants to touch this frame; only those go into the grid.
-  std::vector<const kind_info*> targets;
+  auto& targets = touch_targets_;
+  targets.clear();
   touchers_.clear();
   each_live([&](instance& i) {
     auto kinds = i.touch_kinds();
@@ -197,7 +198,8 @@ void game::run_touches() {
   if (touchers_.empty()) return;
   // The battlefield is a wide strip, so the grid is one row of columns, filled by a counting
   // sort: two passes over the targets, no hashing, no per-cell allocation.
-  std::vector<std::vector<instance*>*> lists;
+  auto& lists = touch_lists_;
+  lists.clear();
   for (auto* k : targets)
     for (auto* l : instances.lists_of(*k))
       if (std::find(lists.begin(), lists.end(), l) == lists.end()) lists.push_back(l);
@@ -226,7 +228,7 @@ void game::run_touches() {
     for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c)
       column_items_[fill_[c]++] = static_cast<uint32_t>(n);
 
-  std::vector<uint32_t> hits;
+  auto& hits = hits_;
   for (instance* a : touchers_) {
     if (a->removed) continue;
     double l, t, r, b;

@@ -138,6 +138,9 @@ class game {
     double l, t, r, b;
   };
   std::vector<instance*> touchers_;
+  std::vector<const kind_info*> touch_targets_;
+  std::vector<std::vector<instance*>*> touch_lists_;
+  std::vector<uint32_t> hits_;
   std::vector<instance*> timed_now_;
   std::vector<box_entry> boxes_;
   std::vector<size_t> column_start_, fill_;

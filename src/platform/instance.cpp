@@ -8,6 +8,15 @@
 
 namespace tamsovar {
 
+uint32_t kind_info::take_serial() const {
+  // Games may run side by side on threads: whoever sets the kind's serial first wins, and a
+  // number drawn by the loser is simply never used.
+  static std::atomic<uint32_t> next{1};
+  const uint32_t mine = next.fetch_add(1, std::memory_order_relaxed);
+  uint32_t seen = 0;
+  return serial_.compare_exchange_strong(seen, mine, std::memory_order_relaxed) ? mine : seen;
+}
+
 static game& constructing_game() {
   if (!detail::constructing) throw std::logic_error("instances are made by world::create");
   return *detail::constructing;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,11 +24,22 @@ class instance;
 struct kind_info {
   std::string_view name;
   const kind_info* parent = nullptr;
+  // A small serial of its own, handed out the first time any world meets the kind (1, 2, ...;
+  // 0 until then), so that a world finds a kind's lists by indexing, not hashing. Serials are
+  // never reused, and they order nothing: two runs may hand them out differently.
+  mutable std::atomic<uint32_t> serial_{0};
   bool is_a(const kind_info& k) const {
     for (auto* p = this; p; p = p->parent)
       if (p == &k) return true;
     return false;
   }
+  uint32_t serial() const {
+    const uint32_t s = serial_.load(std::memory_order_relaxed);
+    return s != 0 ? s : take_serial();
+  }
+
+ private:
+  uint32_t take_serial() const;
 };
 
 // Names the kind of a class: `class enemy_bat : public default_enemy { TAMSOVAR_KIND(enemy_bat, default_enemy) ...`
@@ -86,6 +98,9 @@ class instance {
   store_record& store;
   const kind_info* kind = &kind_def;
   uint64_t id = 0;  // creation serial: creation order
+  // Read by every phase for every instance: kept on the first cache line, with the vtable
+  // pointer and the position.
+  bool removed = false;  // read it; set it with remove()
 
   double x = 0, y = 0, xstart = 0, ystart = 0;
   const sprite_asset* sprite_index = nullptr;
@@ -98,7 +113,6 @@ class instance {
   bool visible = true;
   bool persistent = false;  // survives room changes
   timer_bank alarm;         // timers in frames; a timer that reaches 0 fires once
-  bool removed = false;     // read it; set it with remove()
 
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.

@@ -22,8 +22,22 @@ class random_source {
   bool chance(double percent) { return percent > random(100); }
 
  private:
-  double next_unit();
-  uint64_t next();
+  // Drawn many times a frame (the level-up's confetti alone draws 1,500): kept in the header
+  // so that every draw is inlined.
+  double next_unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+  // xoshiro256**: fast, and the same sequence on every platform for a given seed.
+  uint64_t next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+  }
+  static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   uint64_t seed_ = 1;
   uint64_t s_[4] = {};
 };

@@ -9,25 +9,40 @@ namespace detail {
 thread_local game* constructing = nullptr;
 }
 
+world::kind_slot& world::slot_of(const kind_info& k) {
+  const uint32_t s = k.serial();
+  if (s >= slots_.size()) slots_.resize(s + 1);
+  auto& slot = slots_[s];
+  if (!slot) {
+    slot = std::make_unique<kind_slot>();
+    slot->kind = &k;
+  }
+  return *slot;
+}
+
 void world::adopt(std::unique_ptr<instance> p) {
   p->id = next_id_++;
-  const kind_info* k = p->kind;
-  auto [it, fresh] = by_kind_.try_emplace(k);
-  if (fresh) {
+  kind_slot& s = slot_of(*p->kind);
+  if (!s.has_exact) {
     // a kind seen for the first time joins the lists of every kind it descends from
-    for (auto& [queried, lists] : descendants_)
-      if (k->is_a(*queried)) lists.push_back(&it->second);
+    s.has_exact = true;
+    exact_kinds_.push_back(&s);
+    for (kind_slot* q : queried_kinds_)
+      if (s.kind->is_a(*q->kind)) q->lists.push_back(&s.exact);
   }
-  it->second.push_back(p.get());
+  s.exact.push_back(p.get());
   all_.push_back(std::move(p));
 }
 
-const std::vector<std::vector<instance*>*>& world::lists_for(const kind_info& k) {
-  auto [it, fresh] = descendants_.try_emplace(&k);
-  if (fresh)
-    for (auto& [exact, list] : by_kind_)
-      if (exact->is_a(k)) it->second.push_back(&list);
-  return it->second;
+world::kind_slot& world::first_query(const kind_info& k) {
+  kind_slot& q = slot_of(k);
+  if (!q.queried) {
+    q.queried = true;
+    queried_kinds_.push_back(&q);
+    for (kind_slot* e : exact_kinds_)
+      if (e->kind->is_a(k)) q.lists.push_back(&e->exact);
+  }
+  return q;
 }
 
 void world::gather(const kind_info& k, std::vector<instance*>& out) {
@@ -36,9 +51,14 @@ void world::gather(const kind_info& k, std::vector<instance*>& out) {
   std::sort(out.begin(), out.end(), [](instance* a, instance* b) { return a->id < b->id; });
 }
 
-instance* world::first(const kind_info& k) {
+instance* world::first_of(const std::vector<std::vector<instance*>*>& lists) {
+  if (lists.size() == 1) {
+    for (instance* p : *lists[0])
+      if (!p->removed) return p;
+    return nullptr;
+  }
   instance* best = nullptr;
-  for (auto* list : lists_for(k))
+  for (auto* list : lists)
     for (auto* p : *list)
       if (!p->removed) {
         if (!best || p->id < best->id) best = p;
@@ -69,9 +89,11 @@ instance* world::nearest(const kind_info& k, double x, double y) {
 void world::compact() {
   if (pending_removed_ == 0) return;
   pending_removed_ = 0;
+  for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](instance* p) { return p->removed; }), timed_.end());
-  for (auto& [k, list] : by_kind_)
-    list.erase(std::remove_if(list.begin(), list.end(), [](instance* p) { return p->removed; }), list.end());
+  for (kind_slot* s : exact_kinds_)
+    s->exact.erase(std::remove_if(s->exact.begin(), s->exact.end(), [](instance* p) { return p->removed; }),
+                   s->exact.end());
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& p) { return p->removed; }), all_.end());
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/instance.h"
@@ -65,7 +64,15 @@ class world {
     for_each(K::kind_def, [&](instance& i) { f(static_cast<K&>(i)); });
   }
 
-  instance* first(const kind_info& k);
+  // The live instance of kind k (or a descendant) made first. Asked many times a frame
+  // (world_scroll asks for the stage controller in every scenery step): one exact list, the
+  // common case, is scanned here.
+  // The answer is kept until that instance is removed: any instance made later comes after it.
+  instance* first(const kind_info& k) {
+    kind_slot& slot = queried_slot(k);
+    if (slot.first_live && !slot.first_live->removed) return slot.first_live;
+    return slot.first_live = first_of(slot.lists);
+  }
   template <class K>
   K* first() {
     return static_cast<K*>(first(K::kind_def));
@@ -103,18 +110,38 @@ class world {
   void clear_all();
 
  private:
+  // What the world keeps for one kind, found by the kind's serial.
+  struct kind_slot {
+    const kind_info* kind = nullptr;
+    std::vector<instance*> exact;                // instances of exactly this kind, creation order
+    bool has_exact = false;                      // listed in exact_kinds_
+    bool queried = false;                        // listed in queried_kinds_, and lists is kept up to date
+    std::vector<std::vector<instance*>*> lists;  // when queried: the exact lists of k and its descendants
+    instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
+  };
+
   void adopt(std::unique_ptr<instance> p);
-  const std::vector<std::vector<instance*>*>& lists_for(const kind_info& k);
+  // Every query asks this, many times a frame: an index into a vector, no hashing.
+  kind_slot& queried_slot(const kind_info& k) {
+    const uint32_t s = k.serial();
+    if (s < slots_.size())
+      if (kind_slot* slot = slots_[s].get(); slot && slot->queried) return *slot;
+    return first_query(k);
+  }
+  const std::vector<std::vector<instance*>*>& lists_for(const kind_info& k) { return queried_slot(k).lists; }
+  kind_slot& first_query(const kind_info& k);
+  static instance* first_of(const std::vector<std::vector<instance*>*>& lists);
+  kind_slot& slot_of(const kind_info& k);
   void gather(const kind_info& k, std::vector<instance*>& out);
 
   game& g_;
   std::vector<std::unique_ptr<instance>> all_;
   uint64_t next_id_ = 1;
   size_t pending_removed_ = 0;
-  // instances by their exact kind, creation order
-  std::unordered_map<const kind_info*, std::vector<instance*>> by_kind_;
-  // for each queried kind: the exact-kind lists that descend from it
-  std::unordered_map<const kind_info*, std::vector<std::vector<instance*>*>> descendants_;
+  // by kind serial; a slot never moves once made, so the lists it holds stay where they are
+  std::vector<std::unique_ptr<kind_slot>> slots_;
+  std::vector<kind_slot*> exact_kinds_;    // kinds that have had instances, first seen first
+  std::vector<kind_slot*> queried_kinds_;  // kinds that have been asked for
   std::vector<instance*> scratch_;
   std::vector<instance*> timed_;
 };

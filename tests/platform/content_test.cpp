@@ -1,6 +1,7 @@
 // Content loading: the shipped assets are sound, and faults are named by file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/assets.h"
@@ -65,6 +66,33 @@ TEST(content, a_run_that_draws_nothing_lays_out_the_same_sprites_and_atlas_witho
   drawn.release_pixels();
   EXPECT_TRUE(drawn.pages[0].pixels.empty());
   EXPECT_EQ(drawn.pages[0].w, silent.pages[0].w);
+}
+
+// The window never paints whole pages: it composes them from the frames a band at a time on
+// their way to the GPU. Every band must be the painted page's rows, whatever the band's edges.
+TEST(content, pages_composed_in_bands_match_the_painted_pages) {
+  asset_store painted, banded;
+  banded.paint_pages = false;
+  std::vector<asset_error> errors;
+  load_assets(painted, TAMSOVAR_ASSET_DIR, errors);
+  load_assets(banded, TAMSOVAR_ASSET_DIR, errors);
+  ASSERT_EQ(painted.pages.size(), banded.pages.size());
+  for (int p = 0; p < static_cast<int>(banded.pages.size()); ++p) {
+    const atlas_page& pg = painted.pages[p];
+    EXPECT_TRUE(banded.pages[p].pixels.empty());
+    constexpr int rows = 37;  // crosses sprites' top and bottom edges
+    std::vector<pixel> band(static_cast<size_t>(pg.w) * rows);
+    for (int y = 0; y < pg.h; y += rows) {
+      const int n = std::min(rows, pg.h - y);
+      banded.compose_band(p, y, rows, band.data());
+      ASSERT_TRUE(std::equal(band.begin(), band.begin() + static_cast<long>(pg.w) * n,
+                             pg.pixels.begin() + static_cast<long>(pg.w) * y))
+          << "page " << p << ", rows from " << y;
+    }
+  }
+  banded.release_pixels();
+  for (const auto& s : banded.sprites)
+    for (const auto& fr : s->frames) EXPECT_TRUE(fr.empty()) << s->name;
 }
 
 TEST(content, sprite_rows_shapes_and_boxes) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "test_support.h"
 
@@ -165,6 +166,37 @@ TEST_F(engine, queries_include_descendants) {
   // a kind first created after it was queried is still found under its parent
   tg->create<probe_child>(0, 0);
   EXPECT_EQ(tg->instances.count<probe>(), 2);
+}
+
+// Rows of a table of kinds (one class, told apart by their kind), met for the first time by
+// two games at once on two threads: each world finds its own instances by kind, and the
+// first of a kind is the earliest live one whichever row's list holds it.
+TEST(kind_queries, two_worlds_on_two_threads_meet_new_kinds_at_once) {
+  static const kind_info rows[] = {
+      {"row_a", &probe::kind_def}, {"row_b", &probe::kind_def}, {"row_c", &probe_child::kind_def}};
+  auto play = [](int flip, bool& ok) {
+    test_game t;
+    t->add_room("rm_rows", [](game&) {});
+    t->start("rm_rows");
+    auto& w = t->instances;
+    ok = w.first<probe>() == nullptr;  // asked before any row exists
+    auto* a = w.create_as<probe>(rows[flip], 0, 0);
+    auto* b = w.create_as<probe>(rows[1 - flip], 5, 0);
+    auto* c = w.create_as<probe>(rows[2], 9, 0);
+    ok = ok && w.count<probe>() == 3 && w.count(rows[2]) == 1 && w.count<probe_child>() == 1;
+    ok = ok && w.count(rows[0]) == 1 && w.count(rows[1]) == 1 && w.first<probe>() == a;
+    a->remove();
+    auto* a2 = w.create_as<probe>(rows[flip], 0, 0);  // a later one in the first row's list
+    ok = ok && w.first<probe>() == b && w.nearest<probe>(0, 0) == a2 && w.nearest<probe>(10, 0) == c;
+    t.run(1);
+    ok = ok && w.count<probe>() == 3 && w.first(rows[flip]) == a2;
+  };
+  bool ok0 = false, ok1 = false;
+  std::thread one(play, 0, std::ref(ok0)), two(play, 1, std::ref(ok1));
+  one.join();
+  two.join();
+  EXPECT_TRUE(ok0);
+  EXPECT_TRUE(ok1);
 }
 
 TEST_F(engine, touches_find_exactly_the_overlapping_among_thousands) {
