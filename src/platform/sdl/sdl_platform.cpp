@@ -335,8 +335,8 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   }
-  if (assets.white.page < static_cast<int>(pages.size())) {
-    const atlas_page& pg = pages[assets.white.page];
+  if (assets.white.page < static_cast<int>(assets.pages.size())) {
+    const atlas_page& pg = assets.pages[assets.white.page];
     p_->white_page = assets.white.page;
     p_->white_u = (assets.white.x + 1.0f) / pg.w, p_->white_v = (assets.white.y + 1.0f) / pg.h;
   }
