@@ -277,7 +277,8 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
       ++shown;
     } else {
       ++some;
-      for (const screen_box& b : boxes) drawn_share += (b.r - b.l) * (b.b - b.t) / (canvas::view_w * canvas::view_h);
+      for (const screen_box& b : boxes)
+        drawn_share += (b.r - b.l) * (b.b - b.t) / (canvas::view_w * canvas::view_h);
     }
     sdl.present(g.screen);
     if (!sdl.read_pixels(w, h, part)) return 1;

@@ -174,13 +174,13 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
-  bool shown = false;           // the window shows the logical screen's picture, at this size
+  bool shown = false;  // the window shows the logical screen's picture, at this size
   int shown_w = 0, shown_h = 0;
-  bool drawn = false;  // the logical screen holds a picture ...
-  kept_picture picture;  // ... of these batches
+  bool drawn = false;             // the logical screen holds a picture ...
+  kept_picture picture;           // ... of these batches
   std::vector<screen_box> boxes;  // where the next picture differs from it
   std::vector<int> some_indices;  // the triangles of a batch that reach one box
-  int white_page = 0;              // the white texel: the atlas page, and where on it
+  int white_page = 0;             // the white texel: the atlas page, and where on it
   float white_u = 0, white_v = 0;
   sdl_links links;
   sdl_clipboard clipboard;
