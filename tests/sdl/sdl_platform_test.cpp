@@ -7,11 +7,25 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSOVAR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSOVAR_LEAK_CHECKED 1
+#endif
+#endif
+#if TAMSOVAR_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tamsovar {
 namespace {
 
 TEST(sdl_platform, a_picture_drawn_again_where_it_changed_is_the_picture_drawn_whole) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if TAMSOVAR_LEAK_CHECKED
+  __lsan::ScopedDisabler gl_driver;  // the GL driver behind the offscreen window keeps what it allocates
+#endif
   asset_store assets;
   std::vector<asset_error> faults;
   load_assets(assets, TAMSOVAR_ASSET_DIR, faults);

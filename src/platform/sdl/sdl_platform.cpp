@@ -180,6 +180,7 @@ struct sdl_platform::impl {
   kept_picture picture;           // ... of these batches
   std::vector<screen_box> boxes;  // where the next picture differs from it
   std::vector<int> some_indices;  // the triangles of a batch that reach one box
+  bool software = false;          // SDL's own software renderer, not a GPU's
   int white_page = 0;             // the white texel: the atlas page, and where on it
   float white_u = 0, white_v = 0;
   sdl_links links;
@@ -303,6 +304,8 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     error = SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info;
+  p_->software = SDL_GetRendererInfo(p_->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!p_->ensure_target(1, false)) {
     error = SDL_GetError();
     return false;
@@ -473,7 +476,10 @@ void sdl_platform::present(const canvas& c) {
   p_->fit = fit;
   // The logical screen keeps the last picture: one that cannot have changed is not drawn
   // again, and one that changed in a few places is drawn again only there.
-  const auto change = p_->drawn ? p_->picture.compare(c.batches(), p_->boxes) : kept_picture::change::all;
+  auto change = p_->drawn ? p_->picture.compare(c.batches(), p_->boxes) : kept_picture::change::all;
+  // SDL's software renderer does not draw a clipped triangle's pixels exactly as an unclipped
+  // one's: there a changed picture is always drawn whole.
+  if (change == kept_picture::change::some && p_->software) change = kept_picture::change::all;
   if (change == kept_picture::change::none) {
     // The window still shows it, unless it lost it or changed size since.
     if (!p_->shown || ww != p_->shown_w || wh != p_->shown_h) show_target();
