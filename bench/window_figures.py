@@ -17,7 +17,8 @@ one pinned core and reported as min / median / max:
                whose probe has no `sound` mode are left out
   idle         the share of a core the title, a menu and the pause menu take once started (six
                seconds from the third on), against a bare window presenting one full-screen
-               texture at 60 Hz
+               texture at 60 Hz; and how many of 600 frames of each were shown again as they
+               were, drawn again in part or drawn whole
 
   bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate sound idle]
 
@@ -282,6 +283,13 @@ def main():
                         r[n + " " + s].append(cpu_share(cmd, a.core, env))
             bare = statistics.median(r["bare"])
             rows.append(("bare window at 60 Hz, share of a core", mmm(r["bare"], "%", 100, 0)))
+            # what each screen draws, frame by frame (a build whose probe cannot tell is left out)
+            for n, b in builds:
+                for s, room, pause in [("title", "rm_title", []), ("menu", "rm_menu_home", []),
+                                       ("pause", "rm_maingame", ["pause"])]:
+                    out = run([os.path.join(b, "tamsovar_probe"), "redraw", room, "600"] + pause, a.core, env)[0]
+                    if out.strip():
+                        rows.append((n + ": " + s + ", 600 frames", out.strip().splitlines()[-1]))
             for n, _ in builds:
                 for s, _ in screens:
                     rows.append((n + ": " + s + ", share of a core", mmm(r[n + " " + s], "%", 100, 0)))

@@ -9,6 +9,9 @@
 //   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
 //   tamsovar_probe changes ROOM [pause]   how many frames of a screen show a new picture
 //   tamsovar_probe sound                  how soon each track sounds once asked for
+//   tamsovar_probe movers ROOM F [pause]  what draws differently in frame F than in F - 1
+//   tamsovar_probe redraw ROOM FRAMES [pause] [window]
+//                                         pictures drawn again in part match whole ones
 // The memory modes print one line: `peak_rss_kb N ...`.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -230,6 +233,140 @@ int sound() {
   std::_Exit(0);
 }
 
+// Which instances draw something different in frame F than in frame F - 1 (one line each:
+// kind, position, depth, and its quads then and now): what keeps a screen's picture moving.
+int movers(const std::string& room, bool pause, int at) {
+  auto* assets = new asset_store;
+  std::vector<asset_error> faults;
+  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  headless_platform hp;
+  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-movers";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  game g(*assets, hp.services(), dir);
+  g.start_seed = 1;
+  g.screen.enabled = true;
+  install_game(g);
+  g.start(room.c_str());
+  struct drawn {
+    std::string what;
+    uint64_t print;
+    size_t quads;
+  };
+  std::vector<drawn> before;
+  canvas one(*assets);
+  for (int f = 0; f <= at; ++f) {
+    std::vector<input_event> in;
+    if (pause && (f == 90 || f == 91)) {
+      input_event e;
+      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
+      e.x = 32, e.y = 88;
+      in.push_back(e);
+    }
+    g.frame(in);
+    if (f < at - 1) continue;
+    std::vector<drawn> now;
+    g.instances.for_each(instance::kind_def, [&](instance& i) {
+      if (!i.visible) return;
+      one.clear();
+      i.on_draw(one);
+      i.on_draw_late(one);
+      char where[96];
+      std::snprintf(where, sizeof where, " at %.2f,%.2f depth %g", i.x, i.y, i.depth);
+      now.push_back({std::string(i.kind->name) + where, one.fingerprint(), one.quad_count()});
+    });
+    if (f == at) {
+      for (size_t k = 0; k < now.size(); ++k)
+        if (k >= before.size() || before[k].print != now[k].print)
+          std::printf("%s quads %zu -> %zu\n", now[k].what.c_str(), k < before.size() ? before[k].quads : 0,
+                      now[k].quads);
+      if (before.size() != now.size()) std::printf("instances %zu -> %zu\n", before.size(), now.size());
+    }
+    before = std::move(now);
+  }
+  return 0;
+}
+
+// Draws FRAMES frames of a screen as a window does, each drawn again where it changed only,
+// and checks every one against the same picture drawn whole: prints how many frames were shown
+// again, drawn in part (with the share of the screen drawn) or drawn whole, and how many
+// partly drawn pictures differed from whole ones (it must be none), in how many frames any
+// pixel changed at all, and how many pixels were not opaque (none: the window copies the
+// picture without blending). WINDOW: a visible window
+// at the size a player's first start gets (so the renderer's scale is the screen's); otherwise
+// a hidden one.
+int redraw(const std::string& room, int frames, bool pause, bool window) {
+  auto* assets = new asset_store;
+  std::vector<asset_error> faults;
+  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  sdl_platform sdl;
+  std::string err;
+  sdl_platform::options so;
+  so.visible = window;
+  if (!sdl.open(*assets, so, err)) {
+    std::fprintf(stderr, "probe: %s\n", err.c_str());
+    return 1;
+  }
+  headless_platform hp;
+  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-redraw";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  game g(*assets, hp.services(), dir);
+  g.start_seed = 1;
+  g.screen.enabled = true;
+  install_game(g);
+  g.start(room.c_str());
+  kept_picture kept;
+  std::vector<screen_box> boxes;
+  std::vector<uint32_t> part, whole, before;
+  int shown = 0, some = 0, all = 0, wrong = 0, w = 0, h = 0, new_pixels = 0;
+  size_t see_through = 0;
+  double drawn_share = 0;
+  std::vector<input_event> events;
+  for (int f = 0; f < frames; ++f) {
+    std::vector<input_event> in;
+    if (pause && (f == 90 || f == 91)) {
+      input_event e;
+      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
+      e.x = 32, e.y = 88;
+      in.push_back(e);
+    }
+    g.frame(in);
+    events.clear();
+    sdl.poll(events);
+    const auto change = kept.compare(g.screen.batches(), boxes);
+    kept.keep(g.screen.batches());
+    if (f == 0 || change == kept_picture::change::all) {
+      ++all;
+    } else if (change == kept_picture::change::none) {
+      ++shown;
+    } else {
+      ++some;
+      for (const screen_box& b : boxes)
+        drawn_share += (b.r - b.l) * (b.b - b.t) / (canvas::view_w * canvas::view_h);
+    }
+    sdl.present(g.screen);
+    if (!sdl.read_pixels(w, h, part)) return 1;
+    sdl.redraw_all();
+    sdl.present(g.screen);
+    if (!sdl.read_pixels(w, h, whole)) return 1;
+    for (uint32_t px : whole) see_through += (px >> 24) != 0xff;  // the screen must stay opaque
+    new_pixels += f > 0 && whole != before;
+    before = whole;
+    if (part != whole) {
+      ++wrong;
+      size_t n = 0;
+      for (size_t i = 0; i < part.size(); ++i) n += part[i] != whole[i];
+      std::printf("frame %d: %zu pixels differ\n", f, n);
+    }
+  }
+  std::printf(
+      "%dx%d: shown again %d, drawn in part %d (%.1f%% of the screen each), drawn whole %d, wrong %d; "
+      "pixels changed in %d frames; %zu pixels not opaque\n",
+      w, h, shown, some, some ? 100 * drawn_share / some : 0.0, all, wrong, new_pixels, see_through);
+  return wrong == 0 && see_through == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,9 +374,21 @@ int main(int argc, char** argv) {
   if (mode == "wave-headless") return wave(false);
   if (mode == "wave-window") return wave(true);
   if (mode == "sound") return sound();
+  if (mode == "redraw" && argc > 3) {
+    auto has = [&](const char* word) {
+      for (int i = 4; i < argc; ++i)
+        if (std::string(argv[i]) == word) return true;
+      return false;
+    };
+    return redraw(argv[2], std::atoi(argv[3]), has("pause"), has("window"));
+  }
+  if (mode == "movers" && argc > 3)
+    return movers(argv[2], argc > 4 && std::string(argv[4]) == "pause", std::atoi(argv[3]));
   if (mode == "changes" && argc > 2) return changes(argv[2], argc > 3 && std::string(argv[3]) == "pause");
   if (mode == "bare" && argc > 2)
     return bare(std::atoi(argv[2]), argc > 4 ? std::atoi(argv[3]) : 2048, argc > 4 ? std::atoi(argv[4]) : 1665);
-  std::fprintf(stderr, "usage: tamsovar_probe wave-headless | wave-window | sound | bare FRAMES [W H]\n");
+  std::fprintf(
+      stderr,
+      "usage: tamsovar_probe wave-headless | wave-window | sound | changes | movers | redraw | bare FRAMES [W H]\n");
   return 2;
 }

@@ -45,6 +45,110 @@ uint64_t canvas::fingerprint() const {
   return h;
 }
 
+namespace {
+
+// Each box is drawn in a pass of its own, so two boxes become one where that adds little
+// (in square logical pixels) to what is drawn: the two triangles of a quad, a line of letters.
+constexpr double join_slack = 24 * 24;
+constexpr size_t most_boxes = 8;
+// Past this share of the screen, drawing the whole picture costs no more than the boxes.
+constexpr double most_area = 0.5;
+
+void join(screen_box& a, const screen_box& b) {
+  a.l = std::min(a.l, b.l), a.t = std::min(a.t, b.t), a.r = std::max(a.r, b.r), a.b = std::max(a.b, b.b);
+}
+double area(const screen_box& a) { return static_cast<double>(a.r - a.l) * (a.b - a.t); }
+// What drawing a and b as one box adds to drawing them apart.
+double join_cost(const screen_box& a, const screen_box& b) {
+  screen_box u = a;
+  join(u, b);
+  return area(u) - area(a) - area(b);
+}
+
+// Adds b, joined with every box it is cheap to join, so the list stays short.
+void add_box(std::vector<screen_box>& boxes, screen_box b) {
+  for (size_t i = 0; i < boxes.size();) {
+    if (join_cost(boxes[i], b) <= join_slack) {
+      join(b, boxes[i]);
+      boxes[i] = boxes.back();
+      boxes.pop_back();
+      i = 0;  // the grown box may now be cheap to join with others
+    } else {
+      ++i;
+    }
+  }
+  boxes.push_back(b);
+  if (boxes.size() > most_boxes * 4) {  // many scattered changes: one box for them all
+    for (size_t i = 1; i < boxes.size(); ++i) join(boxes[0], boxes[i]);
+    boxes.erase(boxes.begin() + 1, boxes.end());
+  }
+}
+
+// Joins the two boxes that cost least to join until no more than most_boxes are left.
+void fewer_boxes(std::vector<screen_box>& boxes) {
+  while (boxes.size() > most_boxes) {
+    size_t bi = 0, bj = 1;
+    double best = join_cost(boxes[0], boxes[1]);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (const double c = join_cost(boxes[i], boxes[j]); c < best) best = c, bi = i, bj = j;
+    join(boxes[bi], boxes[bj]);
+    boxes[bj] = boxes.back();
+    boxes.pop_back();
+  }
+}
+
+}  // namespace
+
+kept_picture::change kept_picture::compare(std::span<const draw_batch> now, std::vector<screen_box>& boxes) const {
+  boxes.clear();
+  if (!kept_ || now.size() != batches_.size()) return change::all;
+  for (size_t b = 0; b < now.size(); ++b) {
+    const draw_batch &was = batches_[b], &is = now[b];
+    if (was.page != is.page || was.vertices.size() != is.vertices.size() || was.indices != is.indices)
+      return change::all;
+  }
+  for (size_t b = 0; b < now.size(); ++b) {
+    const draw_batch &was = batches_[b], &is = now[b];
+    const size_t n = is.vertices.size();
+    if (n == 0 || std::memcmp(was.vertices.data(), is.vertices.data(), n * sizeof(vertex)) == 0) continue;
+    moved_.assign(n, 0);
+    for (size_t v = 0; v < n; ++v) moved_[v] = std::memcmp(&was.vertices[v], &is.vertices[v], sizeof(vertex)) != 0;
+    for (size_t k = 0; k + 2 < is.indices.size(); k += 3) {
+      const int* tri = &is.indices[k];
+      if (!moved_[tri[0]] && !moved_[tri[1]] && !moved_[tri[2]]) continue;
+      screen_box box{is.vertices[tri[0]].x, is.vertices[tri[0]].y, is.vertices[tri[0]].x, is.vertices[tri[0]].y};
+      for (int c = 0; c < 3; ++c)
+        for (const vertex* v : {&was.vertices[tri[c]], &is.vertices[tri[c]]})
+          join(box, screen_box{v->x, v->y, v->x, v->y});
+      add_box(boxes, box);
+    }
+  }
+  fewer_boxes(boxes);
+  double covered = 0;
+  size_t kept = 0;
+  for (screen_box box : boxes) {
+    box.l = std::max(box.l, 0.0f), box.t = std::max(box.t, 0.0f);
+    box.r = std::min(box.r, canvas::view_w), box.b = std::min(box.b, canvas::view_h);
+    if (box.r < box.l || box.b < box.t) continue;  // wholly off the screen
+    covered += area(box);
+    boxes[kept++] = box;
+  }
+  boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(kept), boxes.end());
+  if (covered > most_area * canvas::view_w * canvas::view_h) return change::all;
+  return boxes.empty() ? change::none : change::some;
+}
+
+void kept_picture::keep(std::span<const draw_batch> now) {
+  batches_.resize(now.size());
+  for (size_t b = 0; b < now.size(); ++b) {
+    batches_[b].page = now[b].page;
+    batches_[b].vertices.assign(now[b].vertices.begin(), now[b].vertices.end());
+    batches_[b].indices.assign(now[b].indices.begin(), now[b].indices.end());
+  }
+  kept_ = true;
+}
+
 draw_batch& canvas::batch_for(int page) {
   if (used_ == 0 || batches_[used_ - 1].page != page) {
     if (used_ == batches_.size()) batches_.emplace_back();

@@ -104,6 +104,30 @@ class canvas {
   size_t quads_ = 0;
 };
 
+// A box on the logical screen: left, top, right, bottom.
+struct screen_box {
+  float l, t, r, b;
+};
+
+// The picture last drawn, kept so that the next one need only be drawn again where it
+// differs: a slow pulse or a drifting cloud then costs its own few pixels, not the screen's.
+class kept_picture {
+ public:
+  enum class change { none, some, all };
+  // How `now` differs from the kept picture. `some`: the two have the same batches, pages and
+  // triangles in the same order, and `boxes` covers every triangle that moved or changed, both
+  // where it was and where it is now (every pixel outside them is as it was); `all`: they
+  // differ in shape, or so much that drawing all of it is as cheap.
+  change compare(std::span<const draw_batch> now, std::vector<screen_box>& boxes) const;
+  void keep(std::span<const draw_batch> now);
+  void forget() { kept_ = false; }
+
+ private:
+  std::vector<draw_batch> batches_;
+  bool kept_ = false;
+  mutable std::vector<char> moved_;  // per vertex, while comparing
+};
+
 // Decodes one UTF-8 character starting at s[i], advancing i.
 uint32_t next_codepoint(std::string_view s, size_t& i);
 

@@ -86,5 +86,82 @@ TEST(canvas, the_fingerprint_tells_a_changed_picture_from_the_same_one) {
   EXPECT_NE(c.fingerprint(), first);
 }
 
+// What the window draws again: the boxes must cover every pixel that can differ, and leave
+// out what stood still.
+TEST(kept_picture, finds_where_the_next_picture_differs) {
+  const asset_store& assets = testing::shared_assets();
+  // a still backdrop, a band of text and a small square that moves, fades or multiplies
+  auto scene = [&](canvas& c, double sq_x, double sq_alpha, int squares) {
+    c.clear();
+    c.rect(0, 0, 480, 800, 0x2f6db0);
+    text_style centred;
+    centred.h = halign::center;
+    c.text(240, 340, "Tap to begin", centred);
+    for (int i = 0; i < squares; ++i) c.rect(sq_x + i * 40, 100, sq_x + i * 40 + 20, 120, c_white, sq_alpha);
+  };
+  struct change_case {
+    const char* what;
+    double x, alpha;
+    int squares;
+    kept_picture::change expect;
+    screen_box must_cover;  // (where a box is expected)
+  };
+  using ch = kept_picture::change;
+  const change_case cases[] = {
+      {"the same picture", 50, 1, 1, ch::none, {}},
+      {"a quarter pixel over", 50.25f, 1, 1, ch::some, {50, 100, 70.25f, 120}},
+      {"a long way over: old and new place", 300, 1, 1, ch::some, {50, 100, 320, 120}},
+      {"a shade fainter", 50, 0.99, 1, ch::some, {50, 100, 70, 120}},
+      {"one square more", 50, 1, 2, ch::all, {}},
+      {"off the screen's edge", -10, 1, 1, ch::some, {0, 100, 70, 120}},
+  };
+  canvas was(assets), now(assets);
+  scene(was, 50, 1, 1);
+  for (const change_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    kept_picture kept;
+    std::vector<screen_box> boxes;
+    EXPECT_EQ(kept.compare(was.batches(), boxes), ch::all);  // nothing kept yet
+    kept.keep(was.batches());
+    scene(now, k.x, k.alpha, k.squares);
+    ASSERT_EQ(kept.compare(now.batches(), boxes), k.expect);
+    if (k.expect != ch::some) continue;
+    ASSERT_EQ(boxes.size(), 1u);
+    const screen_box& b = boxes[0];
+    EXPECT_LE(b.l, k.must_cover.l);
+    EXPECT_LE(b.t, k.must_cover.t);
+    EXPECT_GE(b.r, k.must_cover.r);
+    EXPECT_GE(b.b, k.must_cover.b);
+    // the text and the rest of the backdrop are not drawn again
+    EXPECT_GT(b.t, 60);
+    EXPECT_LT(b.b, 160);
+    EXPECT_GE(b.l, 0);
+  }
+}
+
+TEST(kept_picture, far_apart_changes_keep_boxes_of_their_own_and_a_big_one_draws_all) {
+  canvas was(testing::shared_assets()), now(testing::shared_assets());
+  auto two = [](canvas& c, double dx, double wide) {
+    c.clear();
+    c.rect(0, 0, 480, 800, 0x16122a);
+    c.rect(10 + dx, 10, 30 + dx, 30, c_white);
+    c.rect(400 - dx, 700, 420 - dx + wide, 720, c_white);
+  };
+  two(was, 0, 0);
+  kept_picture kept;
+  kept.keep(was.batches());
+  std::vector<screen_box> boxes;
+  two(now, 1, 0);
+  ASSERT_EQ(kept.compare(now.batches(), boxes), kept_picture::change::some);
+  EXPECT_EQ(boxes.size(), 2u);
+  two(now, 1, 400);  // the second square grows over most of the screen's width ...
+  now.rect(0, 0, 480, 800, 0x000000, 0.5);
+  was.rect(0, 0, 480, 800, 0x000000, 0.4);  // ... and a veil over all of it fades
+  kept.keep(was.batches());
+  EXPECT_EQ(kept.compare(now.batches(), boxes), kept_picture::change::all);
+  kept.forget();
+  EXPECT_EQ(kept.compare(was.batches(), boxes), kept_picture::change::all);
+}
+
 }  // namespace
 }  // namespace tamsovar

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -173,8 +174,15 @@ struct sdl_platform::impl {
   int target_w = 0, target_h = 0;
   screen_fit fit;  // how the last frame was shown
   std::vector<SDL_Texture*> pages;
-  bool drawn = false;        // the logical screen holds a picture ...
-  uint64_t fingerprint = 0;  // ... of the canvas with this fingerprint
+  bool shown = false;  // the window shows the logical screen's picture, at this size
+  int shown_w = 0, shown_h = 0;
+  bool drawn = false;             // the logical screen holds a picture ...
+  kept_picture picture;           // ... of these batches
+  std::vector<screen_box> boxes;  // where the next picture differs from it
+  std::vector<int> some_indices;  // the triangles of a batch that reach one box
+  bool software = false;          // SDL's own software renderer, not a GPU's
+  int white_page = 0;             // the white texel: the atlas page, and where on it
+  float white_u = 0, white_v = 0;
   sdl_links links;
   sdl_clipboard clipboard;
   int draw_calls = 0;
@@ -221,6 +229,9 @@ struct sdl_platform::impl {
       drawn = false;  // a new screen holds no picture yet
     }
     SDL_SetTextureScaleMode(target, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Cleared opaque and only ever blended onto, the logical screen stays opaque: it is copied
+    // to the window as it is, without reading what lies beneath (the same pixels, cheaper).
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
     return true;
   }
 
@@ -293,6 +304,8 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     error = SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info;
+  p_->software = SDL_GetRendererInfo(p_->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!p_->ensure_target(1, false)) {
     error = SDL_GetError();
     return false;
@@ -325,6 +338,11 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   }
+  if (assets.white.page < static_cast<int>(assets.pages.size())) {
+    const atlas_page& pg = assets.pages[assets.white.page];
+    p_->white_page = assets.white.page;
+    p_->white_u = (assets.white.x + 1.0f) / pg.w, p_->white_v = (assets.white.y + 1.0f) / pg.h;
+  }
   assets.release_pixels();
   return true;
 }
@@ -350,6 +368,11 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         // the windowed size is what a later start comes back to
+        // the window lost what it showed (uncovered, restored, resized): it is shown anew
+        if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_ENTER &&
+            e.window.event != SDL_WINDOWEVENT_LEAVE)
+          p_->shown = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() &&
             !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
           SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
@@ -368,7 +391,7 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: p_->drawn = false; break;  // the kept picture is gone
+      case SDL_RENDER_DEVICE_RESET: p_->drawn = p_->shown = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // a touch arrives as a finger and again as a mouse: count it once, as the finger
@@ -439,8 +462,10 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
 }
 
 bool sdl_platform::picture_changed(const canvas& c) const {
-  return !p_->drawn || c.fingerprint() != p_->fingerprint;
+  return !p_->drawn || p_->picture.compare(c.batches(), p_->boxes) != kept_picture::change::none;
 }
+
+void sdl_platform::redraw_all() { p_->drawn = false; }
 
 void sdl_platform::present(const canvas& c) {
   auto* r = p_->renderer;
@@ -449,29 +474,85 @@ void sdl_platform::present(const canvas& c) {
   const screen_fit fit = fit_screen(ww, wh);
   if (!p_->ensure_target(fit.render_scale, fit.smooth)) return;
   p_->fit = fit;
-  // The logical screen keeps the last picture: one that cannot have changed is not drawn again.
-  const uint64_t print = c.fingerprint();
-  if (p_->drawn && print == p_->fingerprint) {
-    show_target();
+  // The logical screen keeps the last picture: one that cannot have changed is not drawn
+  // again, and one that changed in a few places is drawn again only there.
+  auto change = p_->drawn ? p_->picture.compare(c.batches(), p_->boxes) : kept_picture::change::all;
+  // SDL's software renderer does not draw a clipped triangle's pixels exactly as an unclipped
+  // one's: there a changed picture is always drawn whole.
+  if (change == kept_picture::change::some && p_->software) change = kept_picture::change::all;
+  if (change == kept_picture::change::none) {
+    // The window still shows it, unless it lost it or changed size since.
+    if (!p_->shown || ww != p_->shown_w || wh != p_->shown_h) show_target();
     return;
   }
   p_->drawn = true;
-  p_->fingerprint = print;
+  p_->picture.keep(c.batches());
   SDL_SetRenderTarget(r, p_->target);
-  // drawn straight at the exact scale, so every art pixel covers whole screen pixels
-  SDL_RenderSetScale(r, static_cast<float>(fit.render_scale), static_cast<float>(fit.render_scale));
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
   static_assert(sizeof(vertex) == sizeof(SDL_Vertex));
   static_assert(offsetof(vertex, r) == offsetof(SDL_Vertex, color));
   static_assert(offsetof(vertex, u) == offsetof(SDL_Vertex, tex_coord));
-  p_->draw_calls = 0;
-  for (const auto& b : c.batches()) {
-    if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
+  const auto scale = static_cast<float>(fit.render_scale);
+  auto draw = [&](const draw_batch& b, const int* indices, size_t count) {
     SDL_RenderGeometry(r, p_->pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                       static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
+                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
     ++p_->draw_calls;
+  };
+  p_->draw_calls = 0;
+  if (change == kept_picture::change::all) {
+    // drawn straight at the exact scale, so every art pixel covers whole screen pixels
+    SDL_RenderSetScale(r, scale, scale);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const auto& b : c.batches())
+      if (!b.vertices.empty() && b.page < static_cast<int>(p_->pages.size()))
+        draw(b, b.indices.data(), b.indices.size());
+    SDL_RenderSetScale(r, 1, 1);
+    show_target();
+    return;
   }
+  // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
+  // cleared and drawn again by every triangle that reaches them, in the picture's order.
+  // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
+  for (const screen_box& box : p_->boxes) {
+    SDL_Rect clip;
+    clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
+    clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
+    clip.w = std::min(p_->target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
+    clip.h = std::min(p_->target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
+    const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
+                bb = (clip.y + clip.h + 1) / scale;
+    SDL_RenderSetScale(r, 1, 1);
+    SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
+    SDL_RenderSetScale(r, scale, scale);
+    // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
+    // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
+    if (p_->white_page < static_cast<int>(p_->pages.size())) {
+      const float u = p_->white_u, v = p_->white_v;
+      const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
+                                   {{rr, t}, {0, 0, 0, 255}, {u, v}},
+                                   {{rr, bb}, {0, 0, 0, 255}, {u, v}},
+                                   {{l, bb}, {0, 0, 0, 255}, {u, v}}};
+      const int quad[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(r, p_->pages[p_->white_page], black, 4, quad, 6);
+    }
+    for (const auto& b : c.batches()) {
+      if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
+      auto& some = p_->some_indices;
+      some.clear();
+      for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+        const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
+                     &v2 = b.vertices[b.indices[k + 2]];
+        if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
+            std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
+          continue;
+        some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
+      }
+      if (!some.empty()) draw(b, some.data(), some.size());
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderSetScale(r, 1, 1);
   show_target();
 }
@@ -485,6 +566,18 @@ void sdl_platform::show_target() {
   const SDL_Rect dst{p_->fit.x, p_->fit.y, p_->fit.w, p_->fit.h};
   SDL_RenderCopy(r, p_->target, nullptr, &dst);
   SDL_RenderPresent(r);
+  p_->shown = true;
+  SDL_GetRendererOutputSize(r, &p_->shown_w, &p_->shown_h);
+}
+
+bool sdl_platform::read_pixels(int& w, int& h, std::vector<uint32_t>& argb) {
+  auto* r = p_->renderer;
+  SDL_SetRenderTarget(r, p_->target);
+  w = p_->target_w, h = p_->target_h;
+  argb.resize(static_cast<size_t>(w) * h);
+  const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
+  SDL_SetRenderTarget(r, nullptr);
+  return ok;
 }
 
 bool sdl_platform::save_png(const std::string& path, std::string& error) {

@@ -35,6 +35,11 @@ class sdl_platform {
   void present(const canvas& c);
   // Whether present(c) would draw anything anew (what a loop can ask before it does).
   bool picture_changed(const canvas& c) const;
+  // The next present draws the whole picture, as if nothing were kept.
+  void redraw_all();
+  // The last presented frame as drawn before it was fitted to the window: its width and
+  // height, and ARGB pixels row by row.
+  bool read_pixels(int& w, int& h, std::vector<uint32_t>& argb);
   // Writes the last presented frame as PNG, as drawn before it was fitted to the window
   // (480 x 800 offscreen).
   bool save_png(const std::string& path, std::string& error);
