@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "big_wave.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "rooms.h"
@@ -21,16 +22,6 @@
 
 namespace tamsovar {
 namespace {
-
-const asset_store& rate_content() {
-  static const asset_store* a = [] {
-    auto* s = new asset_store;
-    std::vector<asset_error> faults;
-    load_assets(*s, TAMSOVAR_ASSET_DIR, faults);
-    return s;
-  }();
-  return *a;
-}
 
 // As the game's main does: saves are written off the frame's thread (older builds have no
 // writer thread; they write on the frame's, and this does nothing).
@@ -47,7 +38,7 @@ struct rate_game {
     dir = std::filesystem::temp_directory_path() / "tamsovar-rate-bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    g = std::make_unique<game>(rate_content(), platform.services(), dir);
+    g = std::make_unique<game>(bench::content(), platform.services(), dir);
     g->start_seed = seed;
     g->screen.enabled = false;
     saves_off_the_frame(*g);

@@ -140,32 +140,56 @@ int bare(int frames, int w, int h) {
   std::_Exit(0);
 }
 
-// How many of 600 frames of a screen gather a picture other than the frame before's: those are
-// the frames a window draws anew. ROOM: the room to start in; PAUSE: tap the pause button.
-int changes(const std::string& room, bool pause) {
+// The shipped content with its pixels, kept to the end as the game keeps its own.
+asset_store& loaded_content() {
   auto* assets = new asset_store;
   std::vector<asset_error> faults;
   load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  return *assets;
+}
+
+// A game started in ROOM on the headless services, drawing every frame, its save in a fresh
+// folder of the system's temporary one.
+struct screen_game {
   headless_platform hp;
-  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-changes";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  game g(*assets, hp.services(), dir);
-  g.start_seed = 1;
-  g.screen.enabled = true;
-  install_game(g);
-  g.start(room.c_str());
+  game g;
+  screen_game(asset_store& assets, const char* folder, const std::string& room)
+      : g(assets, hp.services(), fresh_folder(folder)) {
+    g.start_seed = 1;
+    g.screen.enabled = true;
+    install_game(g);
+    g.start(room.c_str());
+  }
+  static std::filesystem::path fresh_folder(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+};
+
+// Frame F's input: with PAUSE, a tap on the pause button at frames 90 and 91.
+std::vector<input_event> pause_tap(int f, bool pause) {
+  std::vector<input_event> in;
+  if (pause && (f == 90 || f == 91)) {
+    input_event e;
+    e.kind = f == 90 ? input_event::type::down : input_event::type::up;
+    e.x = 32, e.y = 88;
+    in.push_back(e);
+  }
+  return in;
+}
+
+// How many of 600 frames of a screen gather a picture other than the frame before's: those are
+// the frames a window draws anew. ROOM: the room to start in; PAUSE: tap the pause button.
+int changes(const std::string& room, bool pause) {
+  asset_store& assets = loaded_content();
+  screen_game run(assets, "tamsovar-probe-changes", room);
+  game& g = run.g;
   uint64_t last = 0;
   int changed = 0;
   for (int f = 0; f < 700; ++f) {
-    std::vector<input_event> in;
-    if (pause && (f == 90 || f == 91)) {
-      input_event e;
-      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
-      e.x = 32, e.y = 88;
-      in.push_back(e);
-    }
-    g.frame(in);
+    g.frame(pause_tap(f, pause));
     const uint64_t print = g.screen.fingerprint();
     if (f >= 100 && print != last) ++changed;
     last = print;
@@ -236,34 +260,18 @@ int sound() {
 // Which instances draw something different in frame F than in frame F - 1 (one line each:
 // kind, position, depth, and its quads then and now): what keeps a screen's picture moving.
 int movers(const std::string& room, bool pause, int at) {
-  auto* assets = new asset_store;
-  std::vector<asset_error> faults;
-  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
-  headless_platform hp;
-  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-movers";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  game g(*assets, hp.services(), dir);
-  g.start_seed = 1;
-  g.screen.enabled = true;
-  install_game(g);
-  g.start(room.c_str());
+  asset_store& assets = loaded_content();
+  screen_game run(assets, "tamsovar-probe-movers", room);
+  game& g = run.g;
   struct drawn {
     std::string what;
     uint64_t print;
     size_t quads;
   };
   std::vector<drawn> before;
-  canvas one(*assets);
+  canvas one(assets);
   for (int f = 0; f <= at; ++f) {
-    std::vector<input_event> in;
-    if (pause && (f == 90 || f == 91)) {
-      input_event e;
-      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
-      e.x = 32, e.y = 88;
-      in.push_back(e);
-    }
-    g.frame(in);
+    g.frame(pause_tap(f, pause));
     if (f < at - 1) continue;
     std::vector<drawn> now;
     g.instances.for_each(instance::kind_def, [&](instance& i) {
@@ -296,26 +304,17 @@ int movers(const std::string& room, bool pause, int at) {
 // at the size a player's first start gets (so the renderer's scale is the screen's); otherwise
 // a hidden one.
 int redraw(const std::string& room, int frames, bool pause, bool window) {
-  auto* assets = new asset_store;
-  std::vector<asset_error> faults;
-  load_assets(*assets, TAMSOVAR_ASSET_DIR, faults);
+  asset_store& assets = loaded_content();
   sdl_platform sdl;
   std::string err;
   sdl_platform::options so;
   so.visible = window;
-  if (!sdl.open(*assets, so, err)) {
+  if (!sdl.open(assets, so, err)) {
     std::fprintf(stderr, "probe: %s\n", err.c_str());
     return 1;
   }
-  headless_platform hp;
-  const auto dir = std::filesystem::temp_directory_path() / "tamsovar-probe-redraw";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  game g(*assets, hp.services(), dir);
-  g.start_seed = 1;
-  g.screen.enabled = true;
-  install_game(g);
-  g.start(room.c_str());
+  screen_game run(assets, "tamsovar-probe-redraw", room);
+  game& g = run.g;
   kept_picture kept;
   std::vector<screen_box> boxes;
   std::vector<uint32_t> part, whole, before;
@@ -324,14 +323,7 @@ int redraw(const std::string& room, int frames, bool pause, bool window) {
   double drawn_share = 0;
   std::vector<input_event> events;
   for (int f = 0; f < frames; ++f) {
-    std::vector<input_event> in;
-    if (pause && (f == 90 || f == 91)) {
-      input_event e;
-      e.kind = f == 90 ? input_event::type::down : input_event::type::up;
-      e.x = 32, e.y = 88;
-      in.push_back(e);
-    }
-    g.frame(in);
+    g.frame(pause_tap(f, pause));
     events.clear();
     sdl.poll(events);
     const auto change = kept.compare(g.screen.batches(), boxes);
