@@ -20,7 +20,7 @@ world::kind_slot& world::slot_of(const kind_info& k) {
   return *slot;
 }
 
-void world::adopt(std::unique_ptr<instance> p) {
+void world::adopt(std::unique_ptr<instance> p, bool may_touch) {
   p->id = next_id_++;
   kind_slot& s = slot_of(*p->kind);
   if (!s.has_exact) {
@@ -31,6 +31,7 @@ void world::adopt(std::unique_ptr<instance> p) {
       if (s.kind->is_a(*q->kind)) q->lists.push_back(&s.exact);
   }
   s.exact.push_back(p.get());
+  if (may_touch) touch_candidates_.push_back(p.get());
   all_.push_back(std::move(p));
 }
 
@@ -90,7 +91,10 @@ void world::compact() {
   if (pending_removed_ == 0) return;
   pending_removed_ = 0;
   for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
-  timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](instance* p) { return p->removed; }), timed_.end());
+  const auto gone = [](instance* p) { return p->removed; };
+  timed_.erase(std::remove_if(timed_.begin(), timed_.end(), gone), timed_.end());
+  touch_candidates_.erase(std::remove_if(touch_candidates_.begin(), touch_candidates_.end(), gone),
+                          touch_candidates_.end());
   for (kind_slot* s : exact_kinds_)
     s->exact.erase(std::remove_if(s->exact.begin(), s->exact.end(), [](instance* p) { return p->removed; }),
                    s->exact.end());

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/instance.h"
@@ -38,7 +39,7 @@ class world {
     p->kind = &k;
     p->x = p->xstart = x;
     p->y = p->ystart = y;
-    adopt(std::move(owned));
+    adopt(std::move(owned), may_touch<K>());
     p->on_create();
     return p;
   }
@@ -95,6 +96,10 @@ class world {
   // kind that is k or descends from it.
   const std::vector<std::vector<instance*>*>& lists_of(const kind_info& k) { return lists_for(k); }
 
+  // The instances whose class has touch_kinds() of its own, creation order (removed ones still
+  // listed until the phase ends): only they can want touches, so the touch phase asks only them.
+  const std::vector<instance*>& touch_candidates() const { return touch_candidates_; }
+
   // All instances, creation order (removed ones still listed until the phase ends).
   const std::vector<std::unique_ptr<instance>>& all() const { return all_; }
   size_t size() const { return all_.size(); }
@@ -120,7 +125,13 @@ class world {
     instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
   };
 
-  void adopt(std::unique_ptr<instance> p);
+  // Whether class K declares touch_kinds() itself or inherits an override: the member found
+  // by name is then another class's than instance's.
+  template <class K>
+  static constexpr bool may_touch() {
+    return !std::is_same_v<decltype(&K::touch_kinds), std::span<const kind_info* const> (instance::*)() const>;
+  }
+  void adopt(std::unique_ptr<instance> p, bool may_touch);
   // Every query asks this, many times a frame: an index into a vector, no hashing.
   kind_slot& queried_slot(const kind_info& k) {
     const uint32_t s = k.serial();
@@ -144,6 +155,7 @@ class world {
   std::vector<kind_slot*> queried_kinds_;  // kinds that have been asked for
   std::vector<instance*> scratch_;
   std::vector<instance*> timed_;
+  std::vector<instance*> touch_candidates_;
 };
 
 }  // namespace tamsovar

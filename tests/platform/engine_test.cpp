@@ -58,6 +58,36 @@ class sweeper : public instance {
   void on_touch(instance& other) override { touched.push_back(other.id); }
 };
 
+// Touches through its parent's touch_kinds().
+class sweeper_child : public sweeper {
+  TAMSOVAR_KIND(sweeper_child, sweeper)
+};
+
+// Wants touches only while switched on (as a blade does only while it swings).
+class switched_sweeper : public instance {
+  TAMSOVAR_KIND(switched_sweeper, instance)
+ public:
+  switched_sweeper() { set_mask(0, 0, 40, 40); }
+  bool on = false;
+  int touches = 0;
+  std::span<const kind_info* const> touch_kinds() const override {
+    static const kind_info* const kinds[] = {&box::kind_def};
+    if (on) return kinds;
+    return {};
+  }
+  void on_touch(instance&) override { ++touches; }
+};
+
+// Makes a sweeper in its first step: it joins the touch phase of the same frame.
+class sweeper_maker : public instance {
+  TAMSOVAR_KIND(sweeper_maker, instance)
+ public:
+  sweeper_child* made = nullptr;
+  void on_step() override {
+    if (!made) made = create<sweeper_child>(x, y);
+  }
+};
+
 class remover : public instance {
   TAMSOVAR_KIND(remover, instance)
  public:
@@ -247,6 +277,30 @@ TEST_F(engine, touches_find_exactly_the_overlapping_among_thousands) {
     if (b->x < 540 && b->x + 10 > 500 && b->y < 340 && b->y + 10 > 300) expected.push_back(b->id);
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(s->touched, expected);
+}
+
+// Only the kinds with touch_kinds() of their own are asked each frame: one that inherits it,
+// one that switches it on later and one made during the step phase must all still touch.
+TEST_F(engine, touches_reach_inherited_switched_and_newly_made_touchers) {
+  auto* target = tg->create<box>(10, 10);
+  auto* child = tg->create<sweeper_child>(0, 0);
+  auto* sw = tg->create<switched_sweeper>(0, 0);
+  auto* maker = tg->create<sweeper_maker>(5, 5);
+  for (int i = 0; i < 300; ++i) tg->create<probe>(1000 + i, 0);  // many that never touch
+  tg.run(1);
+  ASSERT_NE(maker->made, nullptr);
+  EXPECT_EQ(child->touched, std::vector<uint64_t>{target->id});
+  EXPECT_EQ(maker->made->touched, std::vector<uint64_t>{target->id});
+  EXPECT_EQ(sw->touches, 0);
+  sw->on = true;
+  tg.run(1);
+  EXPECT_EQ(sw->touches, 1);
+  EXPECT_EQ(child->touched.size(), 2u);
+  child->remove();
+  sw->on = false;
+  tg.run(1);
+  EXPECT_EQ(sw->touches, 1);
+  EXPECT_EQ(maker->made->touched.size(), 3u);
 }
 
 TEST_F(engine, input_reaches_instances_under_the_finger) {
