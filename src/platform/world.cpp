@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/game.h"
+
 namespace tamsovar {
 
 namespace detail {
@@ -20,7 +22,14 @@ world::kind_slot& world::slot_of(const kind_info& k) {
   return *slot;
 }
 
-void world::adopt(std::unique_ptr<instance> p, bool may_touch) {
+void instance_release::operator()(instance* p) const {
+  world& w = p->g.instances;
+  const size_t bytes = p->pool_bytes_;
+  p->~instance();
+  w.pool_.give_back(p, bytes);
+}
+
+void world::adopt(instance_ptr p, bool may_touch) {
   p->id = next_id_++;
   kind_slot& s = slot_of(*p->kind);
   if (!s.has_exact) {
