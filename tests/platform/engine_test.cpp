@@ -238,6 +238,56 @@ TEST_F(engine, queries_include_descendants) {
 // Rows of a table of kinds (one class, told apart by their kind), met for the first time by
 // two games at once on two threads: each world finds its own instances by kind, and the
 // first of a kind is the earliest live one whichever row's list holds it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSOVAR_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSOVAR_TEST_ASAN 1
+#endif
+#endif
+
+// The world's pool puts every instance on a cache line of its own start, whatever its size,
+// and a removed instance's block serves again: at once, or under AddressSanitizer only after
+// many others, so that reading a removed instance is reported.
+TEST_F(engine, instances_start_on_a_cache_line_and_removed_blocks_serve_again) {
+  std::vector<instance*> made;
+  for (int i = 0; i < 100; ++i) {
+    made.push_back(tg->create<probe>(0, 0));
+    made.push_back(tg->create<box>(0, 0));
+    made.push_back(tg->create<sweeper_child>(0, 0));
+  }
+  for (auto* p : made) EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+  for (auto* p : made) p->remove();
+  tg.run(1);
+  auto* again = tg->create<probe>(0, 0);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % 64, 0u);
+  const bool reused = std::find(made.begin(), made.end(), again) != made.end();
+#ifdef TAMSOVAR_TEST_ASAN
+  EXPECT_FALSE(reused);
+#else
+  EXPECT_TRUE(reused);
+#endif
+  EXPECT_EQ(tg->instances.count<probe>(), 1);
+}
+
+#ifdef TAMSOVAR_TEST_ASAN
+TEST(instance_pool_death, reading_a_removed_instance_after_its_phase_is_reported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        test_game t;
+        t->add_room("rm_a", [](game&) {});
+        t->start("rm_a");
+        auto* p = t->create<probe>(0, 0);
+        p->remove();
+        t.run(1);
+        volatile double x = p->x;
+        (void)x;
+      },
+      "use-after-poison");
+}
+#endif
+
 TEST(kind_queries, two_worlds_on_two_threads_meet_new_kinds_at_once) {
   static const kind_info rows[] = {
       {"row_a", &probe::kind_def}, {"row_b", &probe::kind_def}, {"row_c", &probe_child::kind_def}};
