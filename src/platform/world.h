@@ -121,7 +121,7 @@ class world {
   const std::vector<instance_ptr>& all() const { return all_; }
   size_t size() const { return all_.size(); }
 
-  void note_removed() { ++pending_removed_; }
+  void note_removed(instance* i) { removed_.push_back(i); }
   void note_timed(instance* i) { timed_.push_back(i); }
   // Instances that set a timer since they were last found with none running.
   std::vector<instance*>& timed() { return timed_; }
@@ -167,7 +167,8 @@ class world {
   instance_pool pool_;  // before all_: the instances go first
   std::vector<instance_ptr> all_;
   uint64_t next_id_ = 1;
-  size_t pending_removed_ = 0;
+  std::vector<instance*> removed_;  // by remove() since the last compaction
+  bool sweep_all_ = false;          // marked without remove() (a room ends): compact() reads everything
   // by kind serial; a slot never moves once made, so the lists it holds stay where they are
   std::vector<std::unique_ptr<kind_slot>> slots_;
   std::vector<kind_slot*> exact_kinds_;    // kinds that have had instances, first seen first

@@ -156,6 +156,51 @@ TEST_F(engine, removed_instance_takes_no_more_events_and_goes_at_phase_end) {
   EXPECT_EQ(tg->instances.size(), 2u);
 }
 
+// A few removed among thousands are found by id, not by reading everyone: every list must
+// still hold exactly the live ones, in creation order, and queries must agree.
+TEST_F(engine, removing_a_few_among_thousands_keeps_every_list_in_creation_order) {
+  std::vector<instance*> live;
+  for (int i = 0; i < 3000; ++i) {
+    instance* p = i % 3 == 0   ? static_cast<instance*>(tg->create<probe>(i, 0))
+                  : i % 3 == 1 ? static_cast<instance*>(tg->create<probe_child>(i, 0))
+                               : static_cast<instance*>(tg->create<box>(i, 0));
+    live.push_back(p);
+  }
+  tg.run(1);
+  const auto check = [&] {
+    std::vector<instance*> all;
+    for (auto& p : tg->instances.all()) all.push_back(p.get());
+    EXPECT_EQ(all, live);
+    std::vector<instance*> probes;
+    tg->instances.for_each<probe>([&](probe& p) { probes.push_back(&p); });
+    std::vector<instance*> expected;
+    for (auto* p : live)
+      if (p->is<probe>()) expected.push_back(p);
+    EXPECT_EQ(probes, expected);
+    EXPECT_EQ(tg->instances.count<box>(), static_cast<int>(live.size() - expected.size()));
+  };
+  // the first, the last, neighbours and one of each kind
+  for (size_t at : {2999u, 0u, 1u, 2u, 1500u, 1501u, 777u}) live[at]->remove();
+  std::vector<instance*> kept;
+  for (auto* p : live)
+    if (!p->removed) kept.push_back(p);
+  live = kept;
+  tg.run(1);
+  check();
+  EXPECT_EQ(tg->instances.first<probe>(), live[0]);
+  auto* next_to_gap = tg->instances.nearest<instance>(1500, 0);  // 1500 and 1501 are gone
+  ASSERT_NE(next_to_gap, nullptr);
+  EXPECT_EQ(next_to_gap->x, 1499);
+  // many at once
+  for (size_t at = 0; at < live.size(); at += 2) live[at]->remove();
+  kept.clear();
+  for (auto* p : live)
+    if (!p->removed) kept.push_back(p);
+  live = kept;
+  tg.run(1);
+  check();
+}
+
 TEST_F(engine, timers_fire_once_after_their_frames_in_timer_order) {
   auto* p = tg->create<probe>(0, 0);
   p->tag = "p";
