@@ -103,6 +103,13 @@ void stage_clouds::on_step() {
   }
 }
 
+// A cloud drifts a quarter of a pixel a frame: drawn on whole pixels it steps one pixel at a
+// time, as pixel art does, and a paused battle's picture changes only when a cloud has moved.
+void stage_clouds::on_draw(canvas& c) {
+  c.sprite(sprite_index, image_index, std::round(x), std::round(y), image_xscale, image_yscale, image_angle,
+           image_blend, image_alpha);
+}
+
 void bird::on_create() {
   depth = depth_bird;
   set_sprite("spr_bird");

@@ -50,6 +50,7 @@ class stage_clouds : public instance {
   double parallax = 0.75;
   void on_create() override;
   void on_step() override;
+  void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("parallax", parallax); }
 };
 
