@@ -16,9 +16,9 @@ one pinned core and reported as min / median / max:
                pull of it), the title's as the game starts and the others later; builds
                whose probe has no `sound` mode are left out
   idle         the share of a core the title, a menu and the pause menu take once started (six
-               seconds from the third on), against a bare window presenting one full-screen
-               texture at 60 Hz; and how many of 600 frames of each were shown again as they
-               were, drawn again in part or drawn whole
+               seconds from the third on), against a bare window as large as the game's
+               presenting one full-screen texture at 60 Hz; and how many of 600 frames of each
+               were shown again as they were, drawn again in part or drawn whole
 
   bench/window_figures.py [--base OLD_BUILD] [--runs N] [--core C] BUILD [memory first-frame rate sound idle]
 

@@ -6,7 +6,8 @@
 //   tamsovar_probe wave-headless          peak RSS through the 4,000-enemy wave, no window
 //   tamsovar_probe wave-window            the same drawn in a window, with the sound on (effects
 //                                         rendered, tracks planned, the battle's track playing)
-//   tamsovar_probe bare FRAMES [W H]      a bare window presenting one W x H texture
+//   tamsovar_probe bare FRAMES [W H]      a bare window, the size of the game's first one,
+//                                         presenting one W x H texture
 //   tamsovar_probe changes ROOM [pause]   how many frames of a screen show a new picture
 //   tamsovar_probe sound                  how soon each track sounds once asked for
 //   tamsovar_probe movers ROOM F [pause]  what draws differently in frame F than in F - 1
@@ -31,6 +32,7 @@
 #include "big_wave.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/screen_fit.h"
 
 namespace {
 
@@ -114,7 +116,12 @@ int wave(bool window) {
 int bare(int frames, int w, int h) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 800,
+  // As large as the window the game first opens on this display, so both show as many pixels.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  int win_w = 0, win_h = 0;
+  first_window_size(usable.w, usable.h, win_w, win_h);
+  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);

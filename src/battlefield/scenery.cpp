@@ -95,12 +95,22 @@ void stage_clouds::on_create() {
 void stage_clouds::on_step() {
   x -= world_scroll(g, parallax);
   // The wind keeps them drifting through a pause.
-  x += 0.25 * store.game_speed;
+  x += wind_drift * store.game_speed;
   if (wrap_layer(*this, 0)) {
     x += (8 + g.random(3)) * sprite_width();
     y = g.random(190);
     image_index = random_frame(g, *this);
   }
+}
+
+// A cloud drifts a quarter of a pixel a frame. It is drawn on whole pixels, and the wind's
+// share of its position on the beat every cloud shares: held back by the part of a pixel the
+// wind has blown since the last whole one, so all clouds step together, a pixel at a time, and
+// a paused battle's picture changes once in four frames instead of in nearly every one.
+void stage_clouds::on_draw(canvas& c) {
+  const double blown = wind_drift * store.game_speed * static_cast<double>(g.frame_number());
+  c.sprite(sprite_index, image_index, std::round(x - (blown - std::floor(blown))), std::round(y), image_xscale,
+           image_yscale, image_angle, image_blend, image_alpha);
 }
 
 void bird::on_create() {

@@ -44,12 +44,16 @@ class stage_backdrop_layer1 : public instance {
   void describe(field_sink& out) const override { out.number("parallax", parallax); }
 };
 
+// How far the wind moves a cloud in a frame, at game speed 1.
+constexpr double wind_drift = 0.25;
+
 class stage_clouds : public instance {
   TAMSOVAR_KIND(stage_clouds, instance)
  public:
   double parallax = 0.75;
   void on_create() override;
   void on_step() override;
+  void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("parallax", parallax); }
 };
 

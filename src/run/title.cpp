@@ -1,6 +1,7 @@
 #include "run/title.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/ads.h"
 #include "home/gem_balance.h"
@@ -70,7 +71,13 @@ void title::on_draw(canvas& c) {
   if (auto* back = g.assets.sprite("spr_title_backdrop")) c.sprite(back, 0, 0, 0);
   else
     c.gradient(0, 0, room_width, room_height, 0x2f6db0, 0x16122a);
-  c.sprite(sprite_index, 0, x, y, scale, scale, 0, c_white, image_alpha);
+  // The pulse moves the logo's edge by a small fraction of a pixel a frame: drawn at the
+  // nearest whole-pixel width, the picture changes only when its edge crosses a pixel, and an
+  // idle title is drawn again a few times a second instead of every frame.
+  double shown = scale;
+  if (sprite_index && sprite_index->width() > 0)
+    shown = std::max(1.0, std::round(sprite_index->width() * scale)) / sprite_index->width();
+  c.sprite(sprite_index, 0, x, y, shown, shown, 0, c_white, image_alpha);
   text_style hint;
   hint.h = halign::center;
   hint.shadow = true;

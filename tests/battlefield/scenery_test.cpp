@@ -41,6 +41,29 @@ TEST(scenery, scrolls_with_the_run_and_holds_still_otherwise) {
   }
 }
 
+TEST(scenery, paused_clouds_drift_a_whole_pixel_together_every_fourth_frame) {
+  bare_battle b;
+  b.h->game_paused = 1;
+  b.tg->store.game_speed = 1;
+  auto* cloud = b.tg->create<stage_clouds>(100.1, 50);
+  auto* other = b.tg->create<stage_clouds>(200.6, 90);
+  canvas c(b.tg->assets);
+  kept_picture kept;
+  std::vector<screen_box> boxes;
+  int changed = 0;
+  for (int i = 0; i < 40; ++i) {
+    b.tg.run(1);
+    c.clear();
+    cloud->on_draw(c);
+    other->on_draw(c);
+    if (i > 0 && kept.compare(c.batches(), boxes) != kept_picture::change::none) ++changed;
+    kept.keep(c.batches());
+  }
+  EXPECT_NEAR(cloud->x, 100.1 + 40 * 0.25, 1e-9);  // the wind keeps them moving
+  EXPECT_NEAR(other->x, 200.6 + 40 * 0.25, 1e-9);
+  EXPECT_EQ(changed, 10);  // of 39 frames compared: a step in four, both clouds on the same beat
+}
+
 TEST(scenery, every_area_dresses_the_room_and_a_blood_moon_reddens_any_sky) {
   const char* areas[] = {"Mystic Meadows",   "Sunset Meadows", "Whisper Woods", "Grim Graveyard", "Deadly Dungeon",
                          "Cursed Courtyard", "Ice Cavern",     "Snowy Peak",    "Deaths Hollow",  "Dark Lair"};

@@ -42,6 +42,30 @@ TEST(title, routes_by_the_saved_story_flag_and_stage) {
   }
 }
 
+// How many of the next n frames draw a picture other than the frame before's.
+int changed_pictures(game& g, int n) {
+  kept_picture kept;
+  std::vector<screen_box> boxes;
+  g.frame();
+  kept.keep(g.screen.batches());
+  int changed = 0;
+  for (int i = 0; i < n; ++i) {
+    g.frame();
+    if (kept.compare(g.screen.batches(), boxes) != kept_picture::change::none) ++changed;
+    kept.keep(g.screen.batches());
+  }
+  return changed;
+}
+
+TEST(title, the_idle_logo_pulses_but_redraws_only_when_its_edge_crosses_a_pixel) {
+  started_game f;
+  f.g().screen.enabled = true;
+  f.run(60);  // faded in
+  const int changed = changed_pictures(f.g(), 600);
+  EXPECT_GT(changed, 5);   // it still breathes
+  EXPECT_LT(changed, 60);  // a width a pixel smaller takes about 25 frames, not one
+}
+
 TEST(title, takes_a_click_whose_press_and_release_share_a_frame) {
   started_game f;
   f.s().story_scene = 1;
