@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "battlefield/areas.h"
@@ -17,6 +18,16 @@
 #include "run/player.h"
 
 namespace tamsovar {
+
+// An enemy's step reads three cache lines of its line-aligned block: the first, and the two
+// its own hot fields share with the end of the instance part (see instance.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(instance, y) + sizeof(double) <= instance_pool::line);
+static_assert(offsetof(instance, sprite_index) % instance_pool::line == 0);
+static_assert(offsetof(default_enemy, attack) + sizeof(enemy_attack) <=
+              offsetof(instance, sprite_index) + 2 * instance_pool::line);
+#pragma GCC diagnostic pop
 
 namespace {
 

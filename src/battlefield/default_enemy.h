@@ -28,18 +28,27 @@ constexpr double battle_ground_y = 560;
 class default_enemy : public instance {
   TAMSOVAR_KIND(default_enemy, instance)
  public:
-  std::string myName;        // display name, drawn above the health bar
+  // What every step reads comes first: it shares the last cache line of the instance part and
+  // the next one (see instance.h). The stage controller and the Knight are found once at
+  // set-up: they, the wave and its enemies all end together with the battle room. Null when a
+  // test stages an enemy alone.
   double hp = 0;             // lowered by every damage source
-  double maxhp = 0;          // the 100% mark of the health bar
-  double attack_damage = 0;  // handed to each attack object it releases
   double attack_buffer = 0;  // attack charge
   double attack_buffer_cap = 0;
-  double boss = 0;                            // 1 for the seven bosses
+  double boss = 0;     // 1 for the seven bosses
+  double damaged = 0;  // hurt window in frames; hitters set it (the Knight sets 10)
+  double frozen = 0;   // frames left frozen (freezing attacks set 180)
+  double burning = 0;  // frames left burning (fire sets 180)
+ protected:
+  hud* hud_ = nullptr;
+  player* player_ = nullptr;
+
+ public:
   enemy_attack attack = enemy_attack::melee;  // from its row; the loot chest strikes no one
-  double damaged = 0;                         // hurt window in frames; hitters set it (the Knight sets 10)
-  double frozen = 0;                          // frames left frozen (freezing attacks set 180)
-  double burning = 0;                         // frames left burning (fire sets 180)
   double shield = 0;                          // the Knight's hits it still absorbs
+  double maxhp = 0;                           // the 100% mark of the health bar
+  double attack_damage = 0;                   // handed to each attack object it releases
+  std::string myName;                         // display name, drawn above the health bar
 
   // The row of the enemy table it was made from; null for the loot chest.
   virtual const enemy_row* table_row() const { return nullptr; }
@@ -63,11 +72,6 @@ class default_enemy : public instance {
   void die();
   // Sends its attack object at the Knight.
   void release_attack();
-
-  // The stage's controller and Knight, found once at set-up: they, the wave and its
-  // enemies all end together with the battle room. Null when a test stages an enemy alone.
-  hud* hud_ = nullptr;
-  player* player_ = nullptr;
 };
 
 // What a slain enemy becomes: plays the kind's death animation, pays the kill gold when

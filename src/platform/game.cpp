@@ -191,13 +191,16 @@ void game::run_touches() {
   auto& targets = touch_targets_;
   targets.clear();
   touchers_.clear();
-  each_live([&](instance& i) {
-    auto kinds = i.touch_kinds();
-    if (kinds.empty()) return;
-    touchers_.push_back(&i);
+  // Only a class with touch_kinds() of its own can want any (a battle's thousands of enemies
+  // have none), so only those instances are asked: the same ones, in the same order.
+  for (instance* i : instances.touch_candidates()) {
+    if (i->removed) continue;
+    auto kinds = i->touch_kinds();
+    if (kinds.empty()) continue;
+    touchers_.push_back(i);
     for (auto* k : kinds)
       if (std::find(targets.begin(), targets.end(), k) == targets.end()) targets.push_back(k);
-  });
+  }
   if (touchers_.empty()) return;
   // The battlefield is a wide strip, so the grid is one row of columns, filled by a counting
   // sort: two passes over the targets, no hashing, no per-cell allocation.

@@ -36,7 +36,7 @@ void timer_bank::arm() {
 void instance::remove() {
   if (removed) return;
   removed = true;
-  g.instances.note_removed();
+  g.instances.note_removed(this);
 }
 
 void instance::draw_self(canvas& c) const {

@@ -94,37 +94,46 @@ class instance {
   instance(const instance&) = delete;
   instance& operator=(const instance&) = delete;
 
+  // The fields sit in the order of the cache lines a frame reads. A battle holds thousands of
+  // enemies, and every phase and query walks them: the first line (vtable pointer, id, flags,
+  // position) is read by all of them, then come the fields only drawing and timers read, and
+  // the last line (sprite and animation, the rest of the box) is the one the kinds' own hot
+  // fields follow on, so an enemy's step reads three lines of its block (see instance_pool).
   game& g;
   store_record& store;
   const kind_info* kind = &kind_def;
-  uint64_t id = 0;  // creation serial: creation order
-  // Read by every phase for every instance: kept on the first cache line, with the vtable
-  // pointer and the position.
+  uint64_t id = 0;        // creation serial: creation order
   bool removed = false;   // read it; set it with remove()
-  bool has_mask = false;  // the box below, not the sprite's, is its box (read by every box test)
-
-  // What else a frame reads of every instance (the step, the animation, the box) follows, in
-  // as few cache lines as it will go: a battle holds thousands of enemies.
-  double x = 0, y = 0;
-  const sprite_asset* sprite_index = nullptr;
-  double image_xscale = 1, image_yscale = 1;
-  double image_index = 0;
-  double image_speed = 1;  // multiplies the sprite's own speed
+  bool has_mask = false;  // the mask below, not the sprite's box, is its box
   bool visible = true;
   bool persistent = false;  // survives room changes
+
+ private:
+  friend class world;
+  friend struct instance_release;
+  uint32_t pool_bytes_ = 0;  // the size its world's pool gave it
+
+ public:
+  double x = 0, y = 0;
+
   // Collision and tap box in logical pixels relative to (x, y), when the kind has no sprite
   // or wants another box than its sprite's.
   double mask_l = 0, mask_t = 0, mask_r = 0, mask_b = 0;
   void set_mask(double l, double t, double r, double b) {
     has_mask = true, mask_l = l, mask_t = t, mask_r = r, mask_b = b;
   }
-
   double xstart = 0, ystart = 0;
   double image_angle = 0;
   colour image_blend = c_white;
   double image_alpha = 1;
   double depth = 0;  // larger depths are drawn first (further back)
   timer_bank alarm;  // timers in frames; a timer that reaches 0 fires once
+
+  // Read by every step and box test: the last line, shared with the kind's first fields.
+  const sprite_asset* sprite_index = nullptr;
+  double image_xscale = 1, image_yscale = 1;
+  double image_index = 0;
+  double image_speed = 1;  // multiplies the sprite's own speed
 
   // Events.
   virtual void on_create() {}

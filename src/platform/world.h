@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/instance.h"
+#include "platform/instance_pool.h"
 
 namespace tamsovar {
 
@@ -18,6 +20,12 @@ namespace detail {
 // through references set in their constructor). One per thread: games may run side by side.
 extern thread_local game* constructing;
 }  // namespace detail
+
+// Ends an instance the world owns and gives its block back to the world's pool.
+struct instance_release {
+  void operator()(instance* p) const;
+};
+using instance_ptr = std::unique_ptr<instance, instance_release>;
 
 class world {
  public:
@@ -30,15 +38,25 @@ class world {
   // Creates an instance of class K that is of kind k (a row of a table of kinds).
   template <class K>
   K* create_as(const kind_info& k, double x, double y) {
+    static_assert(alignof(K) <= instance_pool::line);
+    void* block = pool_.take(sizeof(K));
     game* prev = detail::constructing;
     detail::constructing = &g_;
-    auto owned = std::make_unique<K>();
+    K* p;
+    try {
+      p = new (block) K();
+    } catch (...) {
+      detail::constructing = prev;
+      pool_.give_back(block, sizeof(K));
+      throw;
+    }
     detail::constructing = prev;
-    K* p = owned.get();
+    p->pool_bytes_ = sizeof(K);
+    instance_ptr owned(p);
     p->kind = &k;
     p->x = p->xstart = x;
     p->y = p->ystart = y;
-    adopt(std::move(owned));
+    adopt(std::move(owned), may_touch<K>());
     p->on_create();
     return p;
   }
@@ -95,11 +113,15 @@ class world {
   // kind that is k or descends from it.
   const std::vector<std::vector<instance*>*>& lists_of(const kind_info& k) { return lists_for(k); }
 
+  // The instances whose class has touch_kinds() of its own, creation order (removed ones still
+  // listed until the phase ends): only they can want touches, so the touch phase asks only them.
+  const std::vector<instance*>& touch_candidates() const { return touch_candidates_; }
+
   // All instances, creation order (removed ones still listed until the phase ends).
-  const std::vector<std::unique_ptr<instance>>& all() const { return all_; }
+  const std::vector<instance_ptr>& all() const { return all_; }
   size_t size() const { return all_.size(); }
 
-  void note_removed() { ++pending_removed_; }
+  void note_removed(instance* i) { removed_.push_back(i); }
   void note_timed(instance* i) { timed_.push_back(i); }
   // Instances that set a timer since they were last found with none running.
   std::vector<instance*>& timed() { return timed_; }
@@ -120,7 +142,13 @@ class world {
     instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
   };
 
-  void adopt(std::unique_ptr<instance> p);
+  // Whether class K declares touch_kinds() itself or inherits an override: the member found
+  // by name is then another class's than instance's.
+  template <class K>
+  static constexpr bool may_touch() {
+    return !std::is_same_v<decltype(&K::touch_kinds), std::span<const kind_info* const> (instance::*)() const>;
+  }
+  void adopt(instance_ptr p, bool may_touch);
   // Every query asks this, many times a frame: an index into a vector, no hashing.
   kind_slot& queried_slot(const kind_info& k) {
     const uint32_t s = k.serial();
@@ -134,16 +162,20 @@ class world {
   kind_slot& slot_of(const kind_info& k);
   void gather(const kind_info& k, std::vector<instance*>& out);
 
+  friend struct instance_release;
   game& g_;
-  std::vector<std::unique_ptr<instance>> all_;
+  instance_pool pool_;  // before all_: the instances go first
+  std::vector<instance_ptr> all_;
   uint64_t next_id_ = 1;
-  size_t pending_removed_ = 0;
+  std::vector<instance*> removed_;  // by remove() since the last compaction
+  bool sweep_all_ = false;          // marked without remove() (a room ends): compact() reads everything
   // by kind serial; a slot never moves once made, so the lists it holds stay where they are
   std::vector<std::unique_ptr<kind_slot>> slots_;
   std::vector<kind_slot*> exact_kinds_;    // kinds that have had instances, first seen first
   std::vector<kind_slot*> queried_kinds_;  // kinds that have been asked for
   std::vector<instance*> scratch_;
   std::vector<instance*> timed_;
+  std::vector<instance*> touch_candidates_;
 };
 
 }  // namespace tamsovar

@@ -57,9 +57,13 @@ void player::on_step() {
   if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused)) return;
   attack_buffer += store.attack_speed * gs;
   if (store.active_slow > 0) attack_buffer -= store.attack_speed * gs / 2;
-  if (mode != "attack") mode = "run";
-  if (auto* e = g.instances.nearest<default_enemy>(x, y); e && mode != "attack" && box_gap(*this, *e) < attack_range)
-    mode = "battle";
+  // Mid-swing he swings on; only between swings does he look for the nearest enemy (a walk over
+  // the whole field).
+  if (mode != "attack") {
+    mode = "run";
+    if (auto* e = g.instances.nearest<default_enemy>(x, y); e && box_gap(*this, *e) < attack_range)
+      mode = "battle";
+  }
   if (mode == "run") {
     hud_->current_speed = 2;
     set_sprite("spr_player_run");

@@ -58,6 +58,36 @@ class sweeper : public instance {
   void on_touch(instance& other) override { touched.push_back(other.id); }
 };
 
+// Touches through its parent's touch_kinds().
+class sweeper_child : public sweeper {
+  TAMSOVAR_KIND(sweeper_child, sweeper)
+};
+
+// Wants touches only while switched on (as a blade does only while it swings).
+class switched_sweeper : public instance {
+  TAMSOVAR_KIND(switched_sweeper, instance)
+ public:
+  switched_sweeper() { set_mask(0, 0, 40, 40); }
+  bool on = false;
+  int touches = 0;
+  std::span<const kind_info* const> touch_kinds() const override {
+    static const kind_info* const kinds[] = {&box::kind_def};
+    if (on) return kinds;
+    return {};
+  }
+  void on_touch(instance&) override { ++touches; }
+};
+
+// Makes a sweeper in its first step: it joins the touch phase of the same frame.
+class sweeper_maker : public instance {
+  TAMSOVAR_KIND(sweeper_maker, instance)
+ public:
+  sweeper_child* made = nullptr;
+  void on_step() override {
+    if (!made) made = create<sweeper_child>(x, y);
+  }
+};
+
 class remover : public instance {
   TAMSOVAR_KIND(remover, instance)
  public:
@@ -124,6 +154,51 @@ TEST_F(engine, removed_instance_takes_no_more_events_and_goes_at_phase_end) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "step late"), 0);
   EXPECT_EQ(tg->instances.count<probe>(), 1);
   EXPECT_EQ(tg->instances.size(), 2u);
+}
+
+// A few removed among thousands are found by id, not by reading everyone: every list must
+// still hold exactly the live ones, in creation order, and queries must agree.
+TEST_F(engine, removing_a_few_among_thousands_keeps_every_list_in_creation_order) {
+  std::vector<instance*> live;
+  for (int i = 0; i < 3000; ++i) {
+    instance* p = i % 3 == 0   ? static_cast<instance*>(tg->create<probe>(i, 0))
+                  : i % 3 == 1 ? static_cast<instance*>(tg->create<probe_child>(i, 0))
+                               : static_cast<instance*>(tg->create<box>(i, 0));
+    live.push_back(p);
+  }
+  tg.run(1);
+  const auto check = [&] {
+    std::vector<instance*> all;
+    for (auto& p : tg->instances.all()) all.push_back(p.get());
+    EXPECT_EQ(all, live);
+    std::vector<instance*> probes;
+    tg->instances.for_each<probe>([&](probe& p) { probes.push_back(&p); });
+    std::vector<instance*> expected;
+    for (auto* p : live)
+      if (p->is<probe>()) expected.push_back(p);
+    EXPECT_EQ(probes, expected);
+    EXPECT_EQ(tg->instances.count<box>(), static_cast<int>(live.size() - expected.size()));
+  };
+  // the first, the last, neighbours and one of each kind
+  for (size_t at : {2999u, 0u, 1u, 2u, 1500u, 1501u, 777u}) live[at]->remove();
+  std::vector<instance*> kept;
+  for (auto* p : live)
+    if (!p->removed) kept.push_back(p);
+  live = kept;
+  tg.run(1);
+  check();
+  EXPECT_EQ(tg->instances.first<probe>(), live[0]);
+  auto* next_to_gap = tg->instances.nearest<instance>(1500, 0);  // 1500 and 1501 are gone
+  ASSERT_NE(next_to_gap, nullptr);
+  EXPECT_EQ(next_to_gap->x, 1499);
+  // many at once
+  for (size_t at = 0; at < live.size(); at += 2) live[at]->remove();
+  kept.clear();
+  for (auto* p : live)
+    if (!p->removed) kept.push_back(p);
+  live = kept;
+  tg.run(1);
+  check();
 }
 
 TEST_F(engine, timers_fire_once_after_their_frames_in_timer_order) {
@@ -208,6 +283,56 @@ TEST_F(engine, queries_include_descendants) {
 // Rows of a table of kinds (one class, told apart by their kind), met for the first time by
 // two games at once on two threads: each world finds its own instances by kind, and the
 // first of a kind is the earliest live one whichever row's list holds it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSOVAR_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSOVAR_TEST_ASAN 1
+#endif
+#endif
+
+// The world's pool puts every instance on a cache line of its own start, whatever its size,
+// and a removed instance's block serves again: at once, or under AddressSanitizer only after
+// many others, so that reading a removed instance is reported.
+TEST_F(engine, instances_start_on_a_cache_line_and_removed_blocks_serve_again) {
+  std::vector<instance*> made;
+  for (int i = 0; i < 100; ++i) {
+    made.push_back(tg->create<probe>(0, 0));
+    made.push_back(tg->create<box>(0, 0));
+    made.push_back(tg->create<sweeper_child>(0, 0));
+  }
+  for (auto* p : made) EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+  for (auto* p : made) p->remove();
+  tg.run(1);
+  auto* again = tg->create<probe>(0, 0);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % 64, 0u);
+  const bool reused = std::find(made.begin(), made.end(), again) != made.end();
+#ifdef TAMSOVAR_TEST_ASAN
+  EXPECT_FALSE(reused);
+#else
+  EXPECT_TRUE(reused);
+#endif
+  EXPECT_EQ(tg->instances.count<probe>(), 1);
+}
+
+#ifdef TAMSOVAR_TEST_ASAN
+TEST(instance_pool_death, reading_a_removed_instance_after_its_phase_is_reported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        test_game t;
+        t->add_room("rm_a", [](game&) {});
+        t->start("rm_a");
+        auto* p = t->create<probe>(0, 0);
+        p->remove();
+        t.run(1);
+        volatile double x = p->x;
+        (void)x;
+      },
+      "use-after-poison");
+}
+#endif
+
 TEST(kind_queries, two_worlds_on_two_threads_meet_new_kinds_at_once) {
   static const kind_info rows[] = {
       {"row_a", &probe::kind_def}, {"row_b", &probe::kind_def}, {"row_c", &probe_child::kind_def}};
@@ -247,6 +372,30 @@ TEST_F(engine, touches_find_exactly_the_overlapping_among_thousands) {
     if (b->x < 540 && b->x + 10 > 500 && b->y < 340 && b->y + 10 > 300) expected.push_back(b->id);
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(s->touched, expected);
+}
+
+// Only the kinds with touch_kinds() of their own are asked each frame: one that inherits it,
+// one that switches it on later and one made during the step phase must all still touch.
+TEST_F(engine, touches_reach_inherited_switched_and_newly_made_touchers) {
+  auto* target = tg->create<box>(10, 10);
+  auto* child = tg->create<sweeper_child>(0, 0);
+  auto* sw = tg->create<switched_sweeper>(0, 0);
+  auto* maker = tg->create<sweeper_maker>(5, 5);
+  for (int i = 0; i < 300; ++i) tg->create<probe>(1000 + i, 0);  // many that never touch
+  tg.run(1);
+  ASSERT_NE(maker->made, nullptr);
+  EXPECT_EQ(child->touched, std::vector<uint64_t>{target->id});
+  EXPECT_EQ(maker->made->touched, std::vector<uint64_t>{target->id});
+  EXPECT_EQ(sw->touches, 0);
+  sw->on = true;
+  tg.run(1);
+  EXPECT_EQ(sw->touches, 1);
+  EXPECT_EQ(child->touched.size(), 2u);
+  child->remove();
+  sw->on = false;
+  tg.run(1);
+  EXPECT_EQ(sw->touches, 1);
+  EXPECT_EQ(maker->made->touched.size(), 3u);
 }
 
 TEST_F(engine, input_reaches_instances_under_the_finger) {
