@@ -20,13 +20,16 @@
 namespace tamsovar {
 
 // An enemy's step reads three cache lines of its line-aligned block: the first, and the two
-// its own hot fields share with the end of the instance part (see instance.h).
+// its own hot fields share with the end of the instance part (see instance.h). The fields are
+// laid out for 64-bit pointers; where pointers are 32 bits (the browser's wasm32) the same
+// fields take fewer bytes and the lines fall elsewhere.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(instance, y) + sizeof(double) <= instance_pool::line);
-static_assert(offsetof(instance, sprite_index) % instance_pool::line == 0);
-static_assert(offsetof(default_enemy, attack) + sizeof(enemy_attack) <=
-              offsetof(instance, sprite_index) + 2 * instance_pool::line);
+constexpr bool wide_pointers = sizeof(void*) == 8;
+static_assert(!wide_pointers || offsetof(instance, y) + sizeof(double) <= instance_pool::line);
+static_assert(!wide_pointers || offsetof(instance, sprite_index) % instance_pool::line == 0);
+static_assert(!wide_pointers || offsetof(default_enemy, attack) + sizeof(enemy_attack) <=
+                                    offsetof(instance, sprite_index) + 2 * instance_pool::line);
 #pragma GCC diagnostic pop
 
 namespace {
