@@ -99,22 +99,18 @@ void BM_rate_levelup_confetti(benchmark::State& state) {
 double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_rate_ordinary_battle)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(150)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_rate_levelup_confetti)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(50)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
-    ->ReportAggregatesOnly(true);
+// Both rates: wall time (a writer thread's work counts), five repetitions, min/median/max.
+void rate_runs(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(5)
+      ->ComputeStatistics("min", smallest)
+      ->ComputeStatistics("max", largest)
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_rate_ordinary_battle)->Iterations(150)->Apply(rate_runs);
+BENCHMARK(BM_rate_levelup_confetti)->Iterations(50)->Apply(rate_runs);
 
 }  // namespace
 }  // namespace tamsovar

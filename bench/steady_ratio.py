@@ -16,6 +16,8 @@ import json
 import statistics
 import subprocess
 
+from window_figures import mmm
+
 
 def one_run(binary, repetitions, core):
     out = subprocess.run(["taskset", "-c", str(core), binary, "--benchmark_filter=BM_wave_steady_frame_sized",
@@ -26,11 +28,6 @@ def one_run(binary, repetitions, core):
         if b.get("run_type") == "iteration":
             times.setdefault(int(b["name"].split("/")[1]), []).append(b["real_time"])
     return times[4000], times[16000]
-
-
-def mmm(v, fmt):
-    v = sorted(v)
-    return "/".join(fmt % x for x in (v[0], statistics.median(v), v[-1]))
 
 
 def main():
@@ -51,10 +48,9 @@ def main():
     print("\nover %d rounds, min/median/max" % a.rounds)
     for b, v in rows.items():
         print(b)
-        print("  fastest: 4k %s us, 16k %s us, ratio %s" % (mmm([x[0] for x in v], "%.1f"), mmm(
-            [x[1] for x in v], "%.1f"), mmm([x[1] / x[0] for x in v], "%.2f")))
-        print("  median:  4k %s us, 16k %s us, ratio %s" % (mmm([x[2] for x in v], "%.1f"), mmm(
-            [x[3] for x in v], "%.1f"), mmm([x[3] / x[2] for x in v], "%.2f")))
+        for what, small, big in (("fastest:", 0, 1), ("median: ", 2, 3)):
+            print("  %s 4k %s, 16k %s, ratio %s" % (what, mmm([x[small] for x in v], " us"), mmm(
+                [x[big] for x in v], " us"), mmm([x[big] / x[small] for x in v], digits=2)))
 
 
 if __name__ == "__main__":
