@@ -110,6 +110,11 @@ std::string slurp(const std::filesystem::path& p) {
   return ss.str();
 }
 
+void write_text(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
 bool has(const std::string& text, const std::string& s) { return text.find(s) != std::string::npos; }
 
 std::string tap(int frame, int x, int y) {

@@ -21,6 +21,8 @@ struct temp_dir {
 
 // The whole text of a file ("" when it cannot be read).
 std::string slurp(const std::filesystem::path& p);
+// Writes the bytes as the whole file.
+void write_text(const std::filesystem::path& p, const std::string& bytes);
 // Whether text holds s somewhere (a dump or a file, in the end-to-end tests).
 bool has(const std::string& text, const std::string& s);
 // The input-file lines of a tap at (x, y): the finger down at frame, up at the next.

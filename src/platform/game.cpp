@@ -324,6 +324,7 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  if (wait_for_saves) storage.writer().flush();
   take_save_results();
   notices.step();
   run_draw();

@@ -209,13 +209,16 @@ size_t ini_store::key_count() const {
 double ini_store::read_real(std::string_view section, std::string_view key, double def) const {
   const entry* e = find(section, key);
   if (!e || e->value.empty()) return def;
-  const char* begin = e->value.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(v)) return def;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == 0 ? v : def;
+  // plain decimal only: no hexadecimal, no infinity or nan; a hand-written '+' is allowed
+  const char* begin = e->value.data();
+  const char* last = begin + e->value.size();
+  if (*begin == '+' && last - begin > 1 && begin[1] != '-') ++begin;
+  double v = 0;
+  const char* end = double_from_chars(begin, last, v);
+  if (!end || !std::isfinite(v)) return def;
+  while (end != last && (*end == ' ' || *end == '\t')) ++end;
+  if (end != last) return def;
+  return v == 0 ? 0.0 : v;  // "-0" is nought, and is written back as "0"
 }
 
 std::string ini_store::read_string(std::string_view section, std::string_view key, std::string_view def) const {

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include "platform/number_chars.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +43,10 @@ bool frame_number(std::string_view w, uint64_t& out) {
   return true;
 }
 
+// A plain decimal, finite: no hexadecimal, infinity or nan.
 bool coordinate(std::string_view w, double& out) {
-  const std::string s(w);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == 0 && std::isfinite(out);
+  const char* end = double_from_chars(w.data(), w.data() + w.size(), out);
+  return !w.empty() && end == w.data() + w.size() && std::isfinite(out);
 }
 
 // The text of a text or type event: either the rest of the line up to a comment, leading
@@ -144,7 +145,10 @@ bool parse_input_script(std::istream& in, input_script& out, std::string& error)
       e.kind = what == "down" ? input_event::type::down
                : what == "up" ? input_event::type::up
                               : input_event::type::move;
-      if (!coordinate(sc.word(), e.x) || !coordinate(sc.word(), e.y)) return fail(what + " needs x and y");
+      const std::string x(sc.word()), y(sc.word());
+      if (x.empty() || y.empty()) return fail(what + " needs x and y");
+      if (!coordinate(x, e.x) || !coordinate(y, e.y))
+        return fail(what + " needs x and y as finite decimal numbers, got '" + x + " " + y + "'");
     } else if (what == "key_down" || what == "key_up") {
       e.kind = what == "key_down" ? input_event::type::key_down : input_event::type::key_up;
       e.key = std::string(sc.word());
