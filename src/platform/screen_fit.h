@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace tamsovar {
 
@@ -36,5 +38,8 @@ struct window_settings {
 inline constexpr const char* window_settings_file = "window.ini";
 window_settings read_window_settings(const std::filesystem::path& dir);
 bool write_window_settings(const std::filesystem::path& dir, const window_settings& s);
+// The settings a file's text holds: a size from a damaged or foreign file is dropped.
+window_settings window_settings_from_text(std::string_view text);
+std::string window_settings_text(const window_settings& s);
 
 }  // namespace tamsovar

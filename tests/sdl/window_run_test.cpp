@@ -29,10 +29,10 @@ struct scratch {
   }
 };
 
-// A headless shot draws through the offscreen driver, whose GL libraries keep blocks they never
-// free: a leak check of the whole program is left to the unit tests.
+// The whole program under the leak checker, the GL driver's blocks included: a headless shot
+// draws through the offscreen driver, which the game keeps loaded to the end.
 int run_game(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 " +
                           std::string(TAMSOVAR_BINARY) + " " + args + " > /dev/null 2>&1";
   return std::system(cmd.c_str());
 }

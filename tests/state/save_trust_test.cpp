@@ -280,3 +280,32 @@ TEST(save_trust, a_file_without_the_count_line_loads_as_before) {
 
 }  // namespace
 }  // namespace tamsovar
+
+namespace tamsovar {
+namespace {
+
+// The writer thread reports a frame or so after a save; the last frame of a headless run
+// waits for it, so its shot shows a save that failed in that very frame.
+struct saver : instance {
+  static inline const kind_info kind_def{"saver", &instance::kind_def};
+  void on_step() override {
+    if (g.frame_number() == 3) save_game(g);
+  }
+  void on_draw(canvas&) override {}
+};
+
+TEST(save_trust, a_frame_that_waits_for_the_writer_shows_the_outcome_of_its_own_save) {
+  test_game tg;
+  tg->storage.writer().set_threaded(true);
+  tg->add_room("rm_a", [](game& g) { g.create<saver>(0, 0); });
+  tg->start("rm_a");
+  std::filesystem::create_directory(temporary_path(tg.dir.path / "savegame.ini"));  // the write fails
+  tg.run(3);
+  tg->wait_for_saves = true;
+  tg.run(1);  // frame 3 saves, and shows how that went
+  EXPECT_TRUE(tg->notices.showing());
+  EXPECT_NE(tg->notices.text().find("Could not save"), std::string::npos) << tg->notices.text();
+}
+
+}  // namespace
+}  // namespace tamsovar
