@@ -5,7 +5,10 @@
 // place the save file should hold it). Nothing else needs wiring; the tests check that every
 // member has its row. A field that is saved (lifetime progress or run) also changes the save
 // file's key list, which tests/state/save_file_test.cpp pins in `file_keys` so that no key
-// moves or goes by accident: add its key there too, at the same place.
+// moves or goes by accident: add its key there too, at the same place. The file's count line
+// follows by itself, and save codes name their keys, so every code exported before the new
+// field still imports, the field at its default (the frozen codes in
+// tests/state/save_code_test.cpp check it).
 #pragma once
 
 #include <span>
