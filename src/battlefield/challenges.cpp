@@ -52,7 +52,7 @@ double challenge_goal(const store_record& s, const challenge_row& r) {
 double challenge_reward(double level) { return 20 + level * level; }
 
 std::string challenge_description(const store_record& s, const challenge_row& r) {
-  return r.desc_head + calc_number(challenge_goal(s, r)) + r.desc_tail;
+  return r.desc_head + number_text(round_num(challenge_goal(s, r))) + r.desc_tail;
 }
 
 bool challenge_active(const store_record& s, double id) {
@@ -155,7 +155,13 @@ void btn_challenge::on_key_down(std::string_view key) {
   if (truthy(store.devMode) && key == "Q") alarm[0] = 3;
 }
 
-std::string btn_challenge::label() const { return myName; }
+// What the panel says, line by line: the name, the description and the progress.
+std::string btn_challenge::label() const { return myName + "\n" + myDesc + "\n" + progress_text(); }
+
+std::string btn_challenge::progress_text() const {
+  return "Level " + calc_number(myLevel) + " - " + number_text(round_num(myCur)) + "/" +
+         number_text(round_num(myCap));
+}
 
 void btn_challenge::on_draw_late(canvas& c) {
   draw_face(c);
@@ -168,8 +174,7 @@ void btn_challenge::on_draw_late(canvas& c) {
   draw_text_rim(c, l, t + line1, myName, yellow, st);
   draw_text_rim(c, l, t + line2, myDesc, white, st);
   st.h = halign::right;
-  const std::string progress = "Level " + calc_number(myLevel) + " - " + calc_number(round_num(myCur)) + "/" +
-                               calc_number(round_num(myCap));
+  const std::string progress = progress_text();
   // The gem stands at the right edge between the two lines; both texts end left of it, so
   // the progress cannot run under it.
   const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
