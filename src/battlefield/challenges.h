@@ -83,7 +83,7 @@ class btn_challenge : public button {
   double myCap = 0, myCur = 0, myLevel = 1, myReward = 0;
   double checking = 5;  // tap lock in frames
 
-  static constexpr double panel_w = 440, panel_h = 32;
+  static constexpr double panel_w = 440, panel_h = 34;
 
   void on_create() override;
   void on_step() override;

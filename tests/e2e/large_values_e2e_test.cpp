@@ -55,8 +55,8 @@ struct career {
 // area then brings 15 + 2 x 120 Mushkins. The stacked count loses one for the stage.
 TEST(large_values_e2e, a_wave_brings_what_the_table_says_for_every_stacked_lure) {
   career c;
-  const std::string dump = c.play("current_stage=2\ncurrent_area=\"Mystic Meadows\"\nactive_lures=120\n",
-                                  "rm_maingame", 160);
+  const std::string dump =
+      c.play("current_stage=2\ncurrent_area=\"Mystic Meadows\"\nactive_lures=120\n", "rm_maingame", 160);
   EXPECT_EQ(count_kind(dump, "enemy_mushroom"), 15 + 2 * 120);
   EXPECT_EQ(number_in(dump, "active_lures"), 119);
 }
@@ -89,10 +89,10 @@ TEST(large_values_e2e, prices_and_ceilings_hold_exactly_at_a_long_careers_values
   };
   const std::string run = "current_stage=2\ncurrent_area=\"Mystic Meadows\"\nhp=1e9\nmaxhp=1e9\n";
   const row rows[] = {
-      {"gold equal to a 2e11 Attack Damage price", run + "gold=2e11\ncost_attack_damage=2e11\n", "rm_maingame", 122,
-       642, "lvl_attack_damage", 2, "gold", 0},
-      {"gold equal to a 1e11 Attack Damage price", run + "gold=1e11\ncost_attack_damage=1e11\n", "rm_maingame", 122,
-       642, "lvl_attack_damage", 2, "gold", 0},
+      {"gold equal to a 2e11 Attack Damage price", run + "gold=2e11\ncost_attack_damage=2e11\n", "rm_maingame",
+       122, 642, "lvl_attack_damage", 2, "gold", 0},
+      {"gold equal to a 1e11 Attack Damage price", run + "gold=1e11\ncost_attack_damage=1e11\n", "rm_maingame",
+       122, 642, "lvl_attack_damage", 2, "gold", 0},
       {"Max Health at its ceiling of 999999999999999",
        "current_stage=2\ncurrent_area=\"Mystic Meadows\"\nhp=999999999999999\nmaxhp=999999999999999\ngold=1e15\n",
        "rm_maingame", 122, 670, "maxhp", 999999999999999, "gold", 1e15},
@@ -131,11 +131,11 @@ TEST(large_values_e2e, bahamut_beside_locked_guardians_strikes_for_their_level) 
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     career c;
-    const std::string dump =
-        c.play("current_stage=2\ncurrent_area=\"Mystic Meadows\"\nattack_damage=0\nhp=1e9\nmaxhp=1e9\n"
-               "auto_guardian=1\nguardian_bahamut_lvl=40\nbahamut_ready=350\n" +
-                   r.levels,
-               "rm_maingame", 900);
+    const std::string dump = c.play(
+        "current_stage=2\ncurrent_area=\"Mystic Meadows\"\nattack_damage=0\nhp=1e9\nmaxhp=1e9\n"
+        "auto_guardian=1\nguardian_bahamut_lvl=40\nbahamut_ready=350\n" +
+            r.levels,
+        "rm_maingame", 900);
     EXPECT_EQ(number_in(dump, "enemies_killed_run") > 0, r.kills) << number_in(dump, "enemies_killed_run");
   }
 }
@@ -144,7 +144,8 @@ TEST(large_values_e2e, bahamut_beside_locked_guardians_strikes_for_their_level) 
 // Mushroom Slayer asks for 1020, not 1.02K.
 TEST(large_values_e2e, challenge_texts_give_the_goal_in_whole_figures) {
   career c;
-  const std::string dump = c.play("challenge_a=0\nlvl_mushroomslayer=200\ngoal_mushroomslayer=500\n", "rm_menu_home", 5);
+  const std::string dump =
+      c.play("challenge_a=0\nlvl_mushroomslayer=200\ngoal_mushroomslayer=500\n", "rm_menu_home", 5);
   EXPECT_TRUE(testing::has(dump, "Mushroom Slayer\\nSlay 1020 Mushkins\\nLevel 200 - 500/1020")) << dump;
 }
 
