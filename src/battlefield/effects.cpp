@@ -145,6 +145,11 @@ void show_heal_player::on_create() {
 }
 std::string show_heal_player::text() const { return calc_number(myNumber); }
 
+void effect_confetti::on_draw_late(canvas& c) {
+  if (g.feel && g.feel->calm()) return;  // the scraps still fall; a calm screen just does not show them
+  draw_self(c);
+}
+
 void show_criticalhit::on_create() {
   depth = depth_floating;
   set_sprite("spr_show_criticalhit");

@@ -21,6 +21,12 @@ void canvas::clear() {
   quads_ = 0;
 }
 
+void canvas::translate(double dx, double dy) {
+  const auto fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  for (size_t b = 0; b < used_; ++b)
+    for (vertex& v : batches_[b].vertices) v.x += fx, v.y += fy;
+}
+
 uint64_t canvas::fingerprint() const {
   static_assert(sizeof(vertex) == 20, "vertices hash as plain bytes: no padding");
   uint64_t h = 0x9e3779b97f4a7c15ull ^ used_;

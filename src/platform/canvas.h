@@ -64,6 +64,8 @@ class canvas {
   // A hash of everything gathered: two frames with the same one show the same picture, so the
   // second need not be drawn again.
   uint64_t fingerprint() const;
+  // Moves everything gathered so far by (dx, dy) logical pixels.
+  void translate(double dx, double dy);
 
   // Sprite frame at (x, y) (its origin lands there), scaled, turned by angle degrees
   // (counter-clockwise), tinted, with opacity.
