@@ -7,7 +7,7 @@
 #include "feel/feel_layer.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 
 namespace tamsovar {

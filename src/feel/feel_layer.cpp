@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battlefield/default_enemy.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/enemies.h"
 #include "platform/game.h"
 #include "platform/ini_store.h"
@@ -13,7 +13,7 @@
 #include "progression/guardian_shots.h"
 #include "run/hud.h"
 #include "run/player.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 
