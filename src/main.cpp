@@ -214,13 +214,14 @@ struct session {
     // the step that reaches the frame limit is still shown
     bool more = true;
     for (int i = 0; i < steps && more; ++i) more = step_once(i == steps - 1);
-#ifdef __EMSCRIPTEN__
-    web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-#else
-    (void)started;
-#endif
+    const double game_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
+#endif
+#ifdef __EMSCRIPTEN__
+    web_page_after_tick(g, steps, game_seconds);  // after the present: the page's first frame is one it shows
+#else
+    (void)game_seconds;
 #endif
     return more;
   }

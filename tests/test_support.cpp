@@ -170,14 +170,16 @@ int run_binary(const std::string& args) {
   const std::filesystem::path save = *(save_it + 1), plain_save = save.string() + ".plain";
   std::error_code ec;
   std::filesystem::remove_all(plain_save, ec);
-  if (std::filesystem::exists(save)) std::filesystem::copy(save, plain_save, std::filesystem::copy_options::recursive);
+  if (std::filesystem::exists(save))
+    std::filesystem::copy(save, plain_save, std::filesystem::copy_options::recursive);
   const temp_dir scratch;
   std::vector<std::string> plain = w;
   std::filesystem::path dump, plain_dump;
   for (size_t i = 0; i + 1 < plain.size(); ++i) {
     if (plain[i] == "--save-dir") plain[i + 1] = plain_save.string();
     if (plain[i] == "--dump") dump = w[i + 1], plain_dump = plain[i + 1] = (scratch.path / "dump.json").string();
-    if (plain[i] == "--shot" || plain[i] == "--record") plain[i + 1] = (scratch.path / ("out" + plain[i])).string();
+    if (plain[i] == "--shot" || plain[i] == "--record")
+      plain[i + 1] = (scratch.path / ("out" + plain[i])).string();
   }
   const auto hashes = scratch.path / "feel.txt", plain_hashes = scratch.path / "plain.txt";
   const int rc = run_plain(args + " --frame-hashes " + hashes.string());
@@ -200,7 +202,8 @@ int run_binary(const std::string& args) {
     }
     return rc;
   }
-  std::fprintf(stderr, "with and without the presentation layer, %s\n  (tamsovar %s)\n", fault.c_str(), args.c_str());
+  std::fprintf(stderr, "with and without the presentation layer, %s\n  (tamsovar %s)\n", fault.c_str(),
+               args.c_str());
   return rc == 0 ? 99 : rc;
 }
 

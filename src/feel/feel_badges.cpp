@@ -23,7 +23,8 @@ constexpr double upgrade_pulse_frames = 40;
 
 bool challenge_claimable(const store_record& s) {
   for (double id : {s.challenge_a, s.challenge_b, s.challenge_c})
-    if (const challenge_row* r = challenge_of(id); r && reached(s.*(r->counter), challenge_goal(s, *r))) return true;
+    if (const challenge_row* r = challenge_of(id); r && reached(s.*(r->counter), challenge_goal(s, *r)))
+      return true;
   return false;
 }
 
@@ -66,9 +67,9 @@ bool corner(const instance& i, double& x, double& y) {
 
 void feel_layer::step_badges(game& g) {
   for (auto& p : upgrade_pulse_) p.second -= 1;
-  upgrade_pulse_.erase(std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(),
-                                      [](const auto& p) { return p.second <= 0; }),
-                       upgrade_pulse_.end());
+  upgrade_pulse_.erase(
+      std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [](const auto& p) { return p.second <= 0; }),
+      upgrade_pulse_.end());
   if (room_ != "rm_maingame") {
     affordable_.clear();
     return;
@@ -86,11 +87,10 @@ void feel_layer::step_badges(game& g) {
   if (affordable_.empty() && !now.empty()) affordable_.push_back(0);
   for (uint64_t id : now)
     if (std::find(affordable_.begin(), affordable_.end(), id) == affordable_.end()) affordable_.push_back(id);
-  affordable_.erase(std::remove_if(affordable_.begin(), affordable_.end(),
-                                   [&](uint64_t id) {
-                                     return id != 0 && std::find(now.begin(), now.end(), id) == now.end();
-                                   }),
-                    affordable_.end());
+  affordable_.erase(
+      std::remove_if(affordable_.begin(), affordable_.end(),
+                     [&](uint64_t id) { return id != 0 && std::find(now.begin(), now.end(), id) == now.end(); }),
+      affordable_.end());
 }
 
 void feel_layer::draw_badges(game& g, canvas& c) {

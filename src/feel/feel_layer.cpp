@@ -18,9 +18,9 @@
 namespace tamsovar {
 
 namespace {
-constexpr double column_width = 56;      // kills this close in one frame share their coins
+constexpr double column_width = 56;        // kills this close in one frame share their coins
 constexpr double riser_merge_frames = 12;  // a "+N" still this young takes the next kills in
-constexpr double tick_share = 0.18;      // a counter closes this share of its gap a frame
+constexpr double tick_share = 0.18;        // a counter closes this share of its gap a frame
 constexpr double shake_decay = 0.82;
 constexpr double most_shake = 5;
 constexpr uint64_t coin_sound_gap = 5;  // frames between two coin sounds, however many land
@@ -194,8 +194,7 @@ void feel_layer::step_coins(game& g) {
     (c.which == counter::gold ? gold_landed : gem_landed) = true;
     c.age = -1;  // landed
   }
-  coins_.erase(std::remove_if(coins_.begin(), coins_.end(), [](const coin& c) { return c.age < 0; }),
-               coins_.end());
+  coins_.erase(std::remove_if(coins_.begin(), coins_.end(), [](const coin& c) { return c.age < 0; }), coins_.end());
   if (gold_landed && frames_ - last_coin_sound_ >= coin_sound_gap) {
     g.audio.play("sfx_coin");
     last_coin_sound_ = frames_;

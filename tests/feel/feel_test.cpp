@@ -38,7 +38,8 @@ TEST(feel, lab_careers_evolve_alike_with_and_without_the_layer) {
       o.draw_every = 5;
       o.on_frame = [&, way](const game& g) { hashes[way].push_back(state_hash(g)); };
       std::atomic<bool> stop{false};
-      lab::play_career(testing::shared_assets(), p, 0, o, [](const lab::run_row&) {}, stop);
+      lab::play_career(
+          testing::shared_assets(), p, 0, o, [](const lab::run_row&) {}, stop);
     };
     std::thread plain([&] { play(0); });
     play(1);

@@ -3,7 +3,8 @@
 // and as a desktop (mouse). Screenshots go to SHOTS (default build/web-shots).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -15,9 +16,15 @@ const shots = process.env.SHOTS || path.join(root, 'build/web-shots');
 mkdirSync(shots, { recursive: true });
 
 let server, url, browser;
+// every request the server answered, a line each (web/serve.py --log)
+const requestLog = path.join(mkdtempSync(path.join(os.tmpdir(), 'tamsovar-web-')), 'requests.log');
+const requests = () => (existsSync(requestLog) ? readFileSync(requestLog, 'utf8') : '').split('\n').filter(Boolean).map((l) => {
+  const [method, file, status, encoding, bytes] = l.split(' ');
+  return { method, file, status: Number(status), encoding, bytes: Number(bytes) };
+});
 
 before(async () => {
-  ({ child: server, url } = await serve(site));
+  ({ child: server, url } = await serve(site, { log: requestLog }));
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                     args: chromiumArgs });
 });
@@ -158,6 +165,8 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     // the outside site)
     await s.context.route((u) => u.hostname !== '127.0.0.1', (r) => r.fulfill({ contentType: 'text/plain', body: 'elsewhere' }));
     const [tab] = await Promise.all([s.context.waitForEvent('page'), tapInstance(s, byLabel('Privacy Policy'), 'Privacy Policy')]);
+    // the new tab may still be at about:blank when it is announced: wait for its address
+    await tab.waitForURL(/^https?:/);
     assert.match(tab.url(), /^https?:/);
     await tab.close();
     assert.equal((await dump(page)).room, 'rm_menu_settings');
@@ -237,15 +246,36 @@ test('with the storage refused the game still plays and says once that progress 
   }
 });
 
-test('after one visit the game starts with no network', async () => {
+test('a first visit fetches each file once, compressed; the next visits fetch none, even with no network', async () => {
+  const before = requests().length;
   const s = await open(phone);
   try {
-    await s.page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-                                 navigator.serviceWorker.ready.then(() => true), null, { timeout: 20000 });
+    // the service worker comes after the first frame and takes what the page downloaded
     await s.page.evaluate(() => navigator.serviceWorker.ready);
+    await s.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    // downloads, that is: the browser may also ask whether what it holds is still current (304)
+    const first = requests().slice(before).filter((r) => r.status === 200);
+    const times = {};
+    for (const r of first) times[r.file] = (times[r.file] || 0) + 1;
+    for (const [file, n] of Object.entries(times)) assert.equal(n, 1, `${file} fetched ${n} times: ${JSON.stringify(first)}`);
+    for (const file of ['/', '/index.js', '/index.wasm', '/index.data', '/sw.js']) {
+      const r = first.find((x) => x.file === file);
+      assert.ok(r, `${file} fetched`);
+      assert.match(r.encoding, /^(br|gzip)$/, `${file} compressed`);
+    }
+    // what the download is with gzip, the coding every browser takes
+    const gzip = first.reduce((n, r) => n + (r.encoding === '-' ? r.bytes : statSync(path.join(site, r.file === '/' ? 'index.html' : r.file) + '.gz').size), 0);
+    assert.ok(gzip <= 800 * 1024, `a first visit downloads ${gzip} bytes with gzip`);
+
+    // the next visit: nothing of the build from the network (the browser may ask whether
+    // sw.js changed)
+    const second = requests().length;
+    await start(s.page, true);
+    assert.deepEqual(requests().slice(second).filter((r) => r.file !== '/sw.js'), []);
     await s.context.setOffline(true);
     await start(s.page, true);
     assert.equal((await dump(s.page)).room, 'rm_title');
+    assert.deepEqual(s.errors, []);
   } finally {
     await s.context.close();
   }
@@ -264,7 +294,8 @@ test('a browser without WebGL gets a clear message instead of the game', async (
     await page.goto(url);
     await page.locator('#unsupported').waitFor({ state: 'visible' });
     assert.match(await page.locator('#unsupported').innerText(), /needs WebGL/);
-    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game is not loaded');
+    await page.waitForTimeout(1000);
+    assert.equal(await page.evaluate(() => window.tamsovar.firstFrameMs()), null, 'the game does not start');
     await shot(page, 'phone-no-webgl');
   } finally {
     await context.close();
