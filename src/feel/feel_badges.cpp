@@ -55,6 +55,18 @@ void badge(canvas& c, double x, double y, double beat) {
   (void)badge_rim;
 }
 
+// The Tower is not open yet: its button is dimmed and carries a padlock.
+void padlock(canvas& c, const instance& i) {
+  double l, t, r, b;
+  if (!i.bbox(l, t, r, b)) return;
+  c.rect(l + 2, t + 2, r - 2, b - 2, ink, 0.35);
+  const double x = r - 22, y = (t + b) / 2 - 2;
+  c.frame_rect(x - 5, y - 11, x + 5, y, 2, 0xc2c7d2);  // the shackle
+  c.rect(x - 8, y - 2, x + 8, y + 10, ink);
+  c.gradient(x - 7, y - 1, x + 7, y + 9, 0xfff07a, 0xe6ab2a);
+  c.rect(x - 1, y + 2, x + 1, y + 6, ink);
+}
+
 // The top-right corner of an instance's box.
 bool corner(const instance& i, double& x, double& y) {
   double l, t, r, b;
@@ -128,6 +140,8 @@ void feel_layer::draw_badges(game& g, canvas& c) {
     c.frame_rect(cx - w / 2, cy - 8, cx + w / 2, cy + 8, 1, ink, 0.9);
     c.text(cx, cy, "Claim!", st);
   });
+  if (room_ == "rm_menu_home")
+    if (instance* t = g.instances.first(nav_button::btn_tower); t && t->visible) padlock(c, *t);
   if (room_ == "rm_menu_home")
     for (const kind_info* k : {&nav_button::btn_perm_upgrades, &nav_button::btn_perm_items, &nav_button::btn_cards,
                                &nav_button::btn_guardians_menu}) {

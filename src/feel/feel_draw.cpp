@@ -43,7 +43,7 @@ void feel_layer::draw_rewards(game& g, canvas& c) {
   const bool veiled = room_ == "rm_maingame" && battle_veiled(g);
   if (!veiled)
     for (const riser& r : risers_) {
-      text_style st = shadowed(font_id::small, yellow, orange);
+      text_style st = shadowed(font_id::main, yellow, orange);
       st.alpha = std::clamp((48 - r.age) / 16, 0.0, 1.0);
       const std::string t = "+" + calc_number(r.amount);
       const double half = c.text_width(t, st) / 2 + 2;

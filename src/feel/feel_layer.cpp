@@ -61,7 +61,7 @@ bool feel_layer::target_of(counter which, double& x, double& y) const {
     return true;
   }
   if (which == counter::gold) return false;
-  if (room_ == "rm_title") {
+  if (room_ == "rm_title" || room_ == "rm_menu_home") {
     x = 430, y = 26;
     return true;
   }
@@ -83,7 +83,7 @@ void feel_layer::watch_new_instances(game& g) {
     const instance& p = *all[i];
     seen_id_ = std::max(seen_id_, p.id);
     if (p.removed) continue;
-    if (p.is<enemy_death>()) kills_.push_back({p.x, p.y - 20});
+    if (p.is<enemy_death>()) kills_.push_back({p.x, p.y - 48});
     else if (p.is<show_reward>())
       popups_.push_back({room_width / 2, p.y});
     else if (p.is<show_status>())

@@ -106,6 +106,9 @@ class canvas {
   size_t quads_ = 0;
 };
 
+// Where a centred text stands so that none of it runs off the screen's sides.
+double inside_screen(const canvas& c, double centre_x, std::string_view s, const text_style& st);
+
 // A box on the logical screen: left, top, right, bottom.
 struct screen_box {
   float l, t, r, b;

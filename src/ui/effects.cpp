@@ -133,7 +133,8 @@ void floating_text::on_draw(canvas& c) {
   st.shadow_colour = c_black;
   st.shadow_offset = shadow_offset();
   st.top = st.bottom = text_colour();
-  c.text(x, y, text(), st);
+  const std::string t = text();
+  c.text(inside_screen(c, x, t, st), y, t, st);
 }
 
 void show_damage::on_create() { depth = depth_floating; }
