@@ -359,6 +359,9 @@ int main(int argc, char** argv) {
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
   start_save_writer(g);
+#ifdef __EMSCRIPTEN__
+  web_page_attach(g);  // before the first save
+#endif
   install_game(g);
   if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
   if (!opt.room.empty() && !g.has_room(opt.room)) {
@@ -388,9 +391,6 @@ int main(int argc, char** argv) {
 #ifdef TAMSOVAR_HAVE_SDL
   s.sdl = sdl.get();
   s.window = want_window;
-#endif
-#ifdef __EMSCRIPTEN__
-  web_page_attach(g);
 #endif
   if (opt.headless) {
     while (s.step_once()) {
