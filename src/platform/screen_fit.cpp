@@ -69,8 +69,10 @@ window_settings window_settings_from_text(std::string_view text) {
   return s;
 }
 
-std::string window_settings_text(const window_settings& s) {
+std::string window_settings_text(const window_settings& s, std::string_view old_text) {
   ini_store ini;
+  // the file also keeps the game's other settings of this machine (the feel section): they stay
+  ini.parse(old_text);
   ini.write_real("window", "width", s.w);
   ini.write_real("window", "height", s.h);
   ini.write_real("window", "fullscreen", s.fullscreen ? 1 : 0);
@@ -78,7 +80,9 @@ std::string window_settings_text(const window_settings& s) {
 }
 
 bool write_window_settings(const std::filesystem::path& dir, const window_settings& s) {
-  return write_file_atomically(dir / window_settings_file, window_settings_text(s));
+  std::string old;
+  read_file_whole(dir / window_settings_file, ini_store::max_file_bytes, old);  // none: ""
+  return write_file_atomically(dir / window_settings_file, window_settings_text(s, old));
 }
 
 }  // namespace tamsovar

@@ -1,5 +1,5 @@
 // The page around the browser build. The page calls in (the state as JSON, the page hidden
-// or shown, the text dialog's reply); the game calls out (a save written, the first frame
+// or shown, the text dialog's reply); the game calls out (a file of the save written, the first frame
 // drawn, the text dialog asked). Everything browser-only lives here and in web/.
 #pragma once
 
