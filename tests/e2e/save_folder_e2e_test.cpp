@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "state/save_file.h"
@@ -17,8 +18,10 @@ using testing::has;
 using testing::slurp;
 using testing::temp_dir;
 
-int exit_code(const std::string& args) {
-  const int status = testing::run_binary(args);
+// The game once, as it is: what it prints on its error stream goes to err when given.
+int exit_code(const std::string& args, const std::filesystem::path& err = "/dev/null") {
+  const std::string cmd = std::string(TAMSOVAR_BINARY) + " " + args + " >/dev/null 2>" + err.string();
+  const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -37,10 +40,10 @@ TEST(save_folder_e2e, a_second_copy_on_a_folder_in_use_exits_2_and_writes_nothin
   testing::write_text(save / "savegame.ini", first_record);
   save_folder_lock first_copy;
   ASSERT_EQ(first_copy.acquire(save), save_folder_lock::outcome::held);
-  const std::string err = (d.path / "err.txt").string();
+  const auto err = d.path / "err.txt";
   // the title tapped and home reached: a free folder would be read, backed up and saved
   const std::string to_home = headless(save, testing::tap(5, 240, 400), 120);
-  EXPECT_EQ(exit_code(to_home + " 2>" + err + " #"), 2);
+  EXPECT_EQ(exit_code(to_home, err), 2);
   EXPECT_TRUE(has(slurp(err), std::string(save_in_use_message))) << slurp(err);
   EXPECT_EQ(slurp(save / "savegame.ini"), first_record);
   for (const auto& e : std::filesystem::directory_iterator(save))
