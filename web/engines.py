@@ -314,7 +314,6 @@ def play(b, url):
     until(b, lambda s: s["room"] == "rm_title", "the title")
     click_at(b, 240, 400)
     until(b, lambda s: s["room"] == "rm_story_intro", "a click on the title leads to the story")
-    report["sound"] = b.run("(window.tamsovar.sound ? window.tamsovar.sound() : Module.SDL2.audioContext).state")
     for _ in range(40):
         if state(b)["room"] == "rm_maingame":
             break
@@ -335,6 +334,8 @@ def play(b, url):
     time.sleep(3)
     s1, t1 = state(b), time.time()
     report["battle steps a second"] = round((s1["frame"] - s0["frame"]) / (t1 - t0), 1)
+    report["sound"] = json.loads(b.run("JSON.stringify(window.tamsovar.sound ? window.tamsovar.sound() :"
+                                       " {state: Module.SDL2.audioContext.state})"))
     return report
 
 
