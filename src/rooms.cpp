@@ -20,7 +20,7 @@ void install_game(game& g) {
   // The battle room, entered afresh for every stage. The Knight stands on the ground, left of
   // where the wave spawns; his creation brings the stage controller.
   g.add_room("rm_maingame", [](game& gm) {
-    gm.create<player>(140, 560);
+    gm.create<run_player>(140, 560);
     place_stage_scenery(gm);  // after the stage controller has settled the area
     place_battle_menu(gm);    // the panel under the ground, its tabs, pause and speed
   });

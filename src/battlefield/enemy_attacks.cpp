@@ -6,8 +6,7 @@
 #include "platform/numbers.h"
 #include "ui/effects.h"
 #include "ui/popups.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

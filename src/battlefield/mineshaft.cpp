@@ -5,7 +5,7 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "ui/format.h"
-#include "run/player.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

@@ -6,7 +6,7 @@
 #include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

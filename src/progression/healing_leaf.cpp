@@ -5,7 +5,7 @@
 
 #include "ui/effects.h"
 #include "platform/game.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 
