@@ -5,6 +5,7 @@
 
 #include "battlefield/default_enemy.h"
 #include "big_wave.h"
+#include "state/store.h"
 
 #include <cmath>
 

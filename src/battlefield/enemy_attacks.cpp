@@ -7,6 +7,7 @@
 #include "ui/effects.h"
 #include "ui/popups.h"
 #include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -6,6 +6,7 @@
 #include "platform/game.h"
 #include "ui/format.h"
 #include "battle/context.h"
+#include "state/store.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

@@ -5,6 +5,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

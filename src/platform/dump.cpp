@@ -62,15 +62,12 @@ class json_fields : public field_sink {
 void write_dump(const game& g, std::ostream& out) {
   out << "{\n  \"frame\": " << g.frame_number() << ",\n  \"room\": " << json_escape(g.room()) << ",\n  \"store\": {";
   json_fields st(out);
-  for (const auto& f : store_fields()) {
-    if (f.number) st.number(f.name, g.store.*f.number);
-    else
-      st.text(f.name, g.store.*f.text);
-  }
+  describe_record(g.store, st);
   out << "\n  },\n  \"hud\": ";
+  const kind_info& controller = dumped_controller_kind();
   const instance* hud = nullptr;
   for (auto& p : g.instances.all())
-    if (!p->removed && p->kind->name == "hud") hud = p.get();
+    if (!p->removed && p->kind == &controller) hud = p.get();
   if (hud) {
     out << "{";
     json_fields hf(out);

@@ -6,6 +6,7 @@
 #include "ui/effects.h"
 #include "platform/game.h"
 #include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
