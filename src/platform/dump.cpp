@@ -86,11 +86,7 @@ uint64_t state_hash(const game& g) {
   hashing_fields f;
   f.add(static_cast<double>(g.frame_number()));
   f.text("room", g.room());
-  for (const auto& sf : store_fields()) {
-    if (sf.number) f.number(sf.name, g.store.*sf.number);
-    else
-      f.text(sf.name, g.store.*sf.text);
-  }
+  describe_record(g.store, f);
   random_source next = g.rng;  // where the dice stand: the next roll tells
   f.add(next.random(1));
   f.add(next.random(1));
