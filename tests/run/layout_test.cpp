@@ -194,6 +194,8 @@ void fill_large(store_record& s) {
   }
   s.best_stage = s.current_stage = long_level;
   s.xp = most_amount - 1, s.next_level = most_amount;
+  // just short of their ceilings, so their rows show a price beside the longest values
+  s.maxhp = s.hp = most_amount - 10, s.attack_damage = 99999999990;
   // every card owned, four slots open, three of them filled
   for (const char* card : {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb", "card_critgold",
                            "card_rage", "card_supplydrop", "card_axes", "card_evilcreed", "card_mastery"})
