@@ -126,19 +126,6 @@ try {
     page = await phonePage(context);
     const before = logged().length;
     await page.goto(url + 'game/', { waitUntil: 'commit' });
-    if (r === 0) {
-      // the loading bar part way, for a look
-      for (let i = 0; i < 200; ++i) {
-        const w = await page.evaluate(() => { const b = document.querySelector('#bar div'); return b ? parseFloat(b.style.width) || 0 : 0; }).catch(() => 0);
-        if (w >= 30 && w <= 80) {
-          mkdirSync(shots, { recursive: true });
-          await page.screenshot({ path: path.join(shots, 'phone-loading.png') });
-          console.log(`(the loading bar at ${w.toFixed(0)}%: ${path.join(shots, 'phone-loading.png')})`);
-          break;
-        }
-        await page.waitForTimeout(20);
-      }
-    }
     await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
     const first = await page.evaluate(() => window.tamsovar.firstFrameMs());
     const js = (await page.evaluate(() => (window.tamsovar.scriptStartMs ? window.tamsovar.scriptStartMs() : NaN))) -
@@ -172,6 +159,24 @@ try {
   console.log(`                                    game - bare      ${mmm(rows.jsGap)}`);
   console.log(`  downloaded in a first visit (as the browser took it) ${mmm(rows.bytes, ' KB')}`);
   console.log(`  files fetched more than once                       ${mmm(rows.fetchedTwice, '', 0)}`);
+
+  {
+    // the loading bar part way, for a look: the content held back until the shot is taken
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((ok) => { release = ok; });
+    await page.route('**/index.data', async (route) => { await held; await route.continue(); });
+    await page.goto(url + 'game/', { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.tamsovar && document.getElementById('status').textContent === 'Loading' &&
+                               parseFloat(document.querySelector('#bar div').style.width) > 40, null, { timeout: 60000 });
+    mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, 'phone-loading.png') });
+    const w = await page.evaluate(() => document.querySelector('#bar div').style.width);
+    console.log(`\nthe loading bar at ${w} with the content held back: ${path.join(shots, 'phone-loading.png')}`);
+    release();
+    await context.close();
+  }
 
   if (!noFrames) {
     // --- frame interval and the game's own time per step ---------------------------------------
