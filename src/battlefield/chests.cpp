@@ -82,6 +82,7 @@ void loot_chest::open() {
   store.gems += gem_reward;
   store.gems_earned += gem_reward;
   store.gems_earned_run += gem_reward;
+  g.note_gems("loot chest", gem_reward);
   store.gold += gold_reward;
   store.gold_earned += gold_reward;
   g.audio.play("sfx_item_click");
@@ -177,6 +178,7 @@ void chest_endgame::on_press() {
   if (!ad_claim(g)) return;
   store.gems += reward;
   store.gems_earned += reward;
+  g.note_gems("end chest (ad)", reward);
   banner(g, "Rewarded " + calc_number(reward) + " Gems!");
   save_game(g);
   remove();
@@ -208,6 +210,7 @@ void chest_gems::on_press() {
   if (!ad_claim(g)) return;
   store.gems += reward;
   store.gems_earned += reward;
+  g.note_gems("home chest (ad)", reward);
   store.gem_chest_cooldown += 1;
   banner(g, "Rewarded " + calc_number(reward) + " Gems!");
   save_game(g);

@@ -145,6 +145,7 @@ void default_enemy::release_attack() {
     case enemy_attack::poisoning: hit = create<enemy_hit_poison>(fx, fy); break;
   }
   hit->attack_damage = attack_damage;
+  hit->sender = kind;
 }
 
 void default_enemy::die() {

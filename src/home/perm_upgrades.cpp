@@ -92,7 +92,10 @@ void btn_perm_upgrade::on_step() {
 // frame's check cannot buy past it.
 void btn_perm_upgrade::on_tap() {
   if (truthy(maxxed)) return;
-  if (buy_perm_upgrade(store, *row)) flash_over(*this);
+  const double price = store.*row->cost;
+  if (!buy_perm_upgrade(store, *row)) return;
+  g.note_bought(kind->name, "gems", price);
+  flash_over(*this);
 }
 
 bool btn_perm_upgrade::lit() const {

@@ -103,7 +103,9 @@ void gold_upgrade::purchase() {
     // it rises over its own row: from the row's top it would climb over the tabs' labels
     auto* pop = create<show_free_upgrade>(x, y + face_height() / 2 - 2);
     pop->depth = depth - 1;
+    g.note_bought(kind->name, "gold", 0);
   } else {
+    g.note_bought(kind->name, "gold", price());
     store.gold -= price();
   }
   store.*(info->stat) += info->step;

@@ -79,6 +79,7 @@ void hud::on_create() {
     store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
     store.gems += store.card_lvl_evilcreed * store.current_stage;
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
+    g.note_gems("card", store.card_lvl_evilcreed * store.current_stage);
   }
   g.create<waveGen>(x, y);
   g.create<stage_fade>(0, 0);
@@ -143,6 +144,7 @@ void hud::set_gameover() {
   store.gems_earned_run = pay;  // replaces the gems picked up during the run
   store.gems += pay;
   store.gems_earned += pay;
+  g.note_gems("payout", pay);
   g.audio.stop_all();
   g.audio.play("bgm_gameover", false);
   // On the game-over panel, which this controller draws in the late pass: the button comes
