@@ -14,6 +14,7 @@
 #include "run/player.h"
 #include "run/popups.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -78,7 +79,7 @@ void loot_chest::on_step() {
 }
 
 void loot_chest::open() {
-  if (g.rng.chance(60 + store.luck)) drop_item(*this);
+  if (g.rng.chance(tune.loot_chest_item_chance + store.luck)) drop_item(*this);
   store.gems += gem_reward;
   store.gems_earned += gem_reward;
   store.gems_earned_run += gem_reward;
@@ -168,7 +169,7 @@ void chest_endgame::on_create() {
   image_speed = 0;                  // closed until it is taken
   image_xscale = image_yscale = 2;  // the panel's one offer: large enough to read as one
   ad_load_interstitial(g);
-  reward = round_num(store.gems_earned_run * 0.5);  // the payout was just made
+  reward = round_num(store.gems_earned_run * tune.end_chest_share);  // the payout was just made
   visible = ad_ready(g);
 }
 

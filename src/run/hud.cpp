@@ -21,6 +21,7 @@
 #include "run/stage_fade.h"
 #include "run/tutorial.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -49,7 +50,8 @@ const char* area_track(const std::string& area) {
 
 double run_payout(const store_record& s) {
   if (s.current_stage <= 1) return 0;
-  const double sum = s.current_stage * 5 + s.level * 10 + std::ceil(s.enemies_killed_run / 3);
+  const double sum = s.current_stage * tune.payout_per_stage + s.level * tune.payout_per_level +
+                     std::ceil(s.enemies_killed_run / tune.payout_kills_per_gem);
   // 101, not 100: the doubling starts one stage after the hundredth
   return sum * (1 + std::floor(s.current_stage / 101));
 }

@@ -201,5 +201,23 @@ TEST(lab, the_outputs_name_the_seeds_the_rules_the_build_and_the_source_save) {
   EXPECT_EQ(help.find("summary.txt"), std::string::npos);
 }
 
+// A study plays by its tune file, checks its payouts by it, and says so; a bad file stops it
+// before anything is played, naming the line.
+TEST(lab, a_tune_file_is_played_by_checked_by_and_named) {
+  testing::temp_dir d;
+  std::ofstream(d.path / "rich.tune") << "# richer stages\npayout.per_stage = 9\n";
+  std::ofstream(d.path / "bad.tune") << "payout.per_stage = 9\nwave.count_factor = -1\n";
+  const auto out = d.path / "study";
+  ASSERT_EQ(sim("--players 1 --runs 2 --policy frugal --tune " + (d.path / "rich.tune").string() + " --out " +
+                out.string() + " > /dev/null 2>&1"),
+            0);
+  EXPECT_NE(testing::slurp(out / "summary.csv").find("\"tuned\",\"payout.per_stage = 9\""), std::string::npos);
+  const std::string err = (d.path / "err.txt").string();
+  EXPECT_EQ(sim("--tune " + (d.path / "bad.tune").string() + " --out " + (d.path / "no").string() + " 2> " + err),
+            2);
+  EXPECT_NE(testing::slurp(err).find("bad.tune:2: wave.count_factor: -1 is outside 0 to 100"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(d.path / "no"));
+}
+
 }  // namespace
 }  // namespace tamsovar

@@ -34,12 +34,15 @@
 #include "rooms.h"
 #include "run/hud.h"
 #include "state/store.h"
+#include "state/tuning.h"
 
 namespace tamsovar::lab {
 
 double expected_payout(double stage, double level, double kills) {
   if (stage <= 1) return 0;
-  return (stage * 5 + level * 10 + std::ceil(kills / 3)) * (1 + std::floor(stage / 101));
+  return (stage * tune.payout_per_stage + level * tune.payout_per_level +
+          std::ceil(kills / tune.payout_kills_per_gem)) *
+         (1 + std::floor(stage / 101));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/assets.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "tunables.h"
 
 using namespace tamsovar;
 using namespace tamsovar::lab;
@@ -39,6 +40,8 @@ const char* usage_text =
     "  --max-idle-frames N  N frames in a row outside a run (home, menus) is a fault: the bot\n"
     "                     is stuck (default 200000)\n"
     "  --trace N          every N frames, a line of where each game stands on stderr\n"
+    "  --tune FILE        play by the numbers this file overrides (name = value lines)\n"
+    "  --list-tunables    the numbers a tune file may set, with defaults and bounds, then exit\n"
     "  --list             the presets and the rules, then exit\n";
 
 std::atomic<bool> stop_now{false};
@@ -72,6 +75,13 @@ std::string save_text(const std::filesystem::path& p) {
   return p.string() + " (" + std::to_string(n) + " bytes, fnv1a64 " + buf + ")";
 }
 
+// "a = 1\nb = 2\n" -> "a = 1; b = 2"
+std::string one_line(std::string t) {
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  for (size_t at = 0; (at = t.find('\n', at)) != std::string::npos;) t.replace(at, 1, "; ");
+  return t.empty() ? "nothing differs from the defaults" : t;
+}
+
 std::string fixed(double v, int decimals = 1) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
   int players = 4, runs = 10;
   long long seed = 1, max_run_frames = 4'000'000, max_idle_frames = 200'000, trace = 0;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::filesystem::path out = "lab-out", from;
+  std::filesystem::path out = "lab-out", from, tune_file;
   std::string policy_name = "auto";
   std::vector<std::pair<std::string, std::string>> overrides;
   auto bad = [](const std::string& m) {
@@ -95,6 +105,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(usage_text, stdout);
+      return 0;
+    }
+    if (a == "--list-tunables") {
+      std::fputs(list_tunables().c_str(), stdout);
       return 0;
     }
     if (a == "--list") {
@@ -146,6 +160,8 @@ int main(int argc, char** argv) {
       if (!std::filesystem::is_regular_file(from)) return bad("cannot read the save " + v);
     } else if (a == "--policy") {
       policy_name = v;
+    } else if (a == "--tune") {
+      tune_file = v;
     } else if (a.rfind("--", 0) == 0) {
       overrides.emplace_back(a.substr(2), v);
     } else {
@@ -157,6 +173,14 @@ int main(int argc, char** argv) {
   for (auto& [rule, value] : overrides) {
     std::string err;
     if (!set_rule(pol, rule, value, err)) return bad(err);
+  }
+
+  if (!tune_file.empty()) {
+    std::vector<std::string> errors;
+    if (!apply_tune_file(tune_file, errors)) {
+      for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return 2;
+    }
   }
 
   asset_store assets;
@@ -267,6 +291,8 @@ int main(int argc, char** argv) {
                     std::to_string(seed) + " + p)"},
       {"source save", from.empty() ? std::string("none: every career starts from a fresh save") : save_text(from)},
       {"build", TAMSOVAR_BUILD_ID},
+      {"tune file", tune_file.empty() ? std::string("none: the game's own numbers") : save_text(tune_file)},
+      {"tuned", tune_file.empty() ? std::string("-") : one_line(changed_tunables())},
       {"command", command},
       {"runs done", std::to_string(rows.size()) + (stop_now ? " (interrupted)" : "")},
       {"threads", std::to_string(threads) + " of " + std::to_string(std::thread::hardware_concurrency()) + " cores"},
