@@ -158,6 +158,8 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     // the outside site)
     await s.context.route((u) => u.hostname !== '127.0.0.1', (r) => r.fulfill({ contentType: 'text/plain', body: 'elsewhere' }));
     const [tab] = await Promise.all([s.context.waitForEvent('page'), tapInstance(s, byLabel('Privacy Policy'), 'Privacy Policy')]);
+    // the new tab may still be at about:blank when it is announced: wait for its address
+    await tab.waitForURL(/^https?:/);
     assert.match(tab.url(), /^https?:/);
     await tab.close();
     assert.equal((await dump(page)).room, 'rm_menu_settings');
