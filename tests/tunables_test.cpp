@@ -44,10 +44,11 @@ TEST_F(tunables_test, a_tune_file_changes_what_the_game_does_and_a_reset_undoes_
   const double count = line_count(first, 1, 0);
 
   std::vector<std::string> errors;
-  ASSERT_TRUE(apply_tune_text("payout.per_stage = 7   # two more a stage\n"
-                              "perm.attackdamage.rise = 105\n"
-                              "wave.count_factor = 2\n",
-                              "t.tune", errors));
+  ASSERT_TRUE(
+      apply_tune_text("payout.per_stage = 7   # two more a stage\n"
+                      "perm.attackdamage.rise = 105\n"
+                      "wave.count_factor = 2\n",
+                      "t.tune", errors));
   EXPECT_EQ(run_payout(s), pay + 25 * 2);
   ASSERT_TRUE(buy_perm_upgrade(after, dmg));
   reset_tunables();

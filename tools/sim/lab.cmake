@@ -17,4 +17,9 @@ if(TAMSOVAR_TESTS)
   target_link_libraries(tamsovar_tests PRIVATE tamsovar_lab)
   target_compile_definitions(tamsovar_tests PRIVATE TAMSOVAR_SIM="$<TARGET_FILE:tamsovar_sim>")
   add_dependencies(tamsovar_tests tamsovar_sim)
+  # A study's shards on a local Dask cluster of two workers against the threads (Debian's
+  # python3-distributed, for Debian's own python3).
+  add_test(NAME lab.dask_study_equals_threads
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/lab/dask_study_test.py $<TARGET_FILE:tamsovar_sim>)
+  set_tests_properties(lab.dask_study_equals_threads PROPERTIES TIMEOUT 300)
 endif()

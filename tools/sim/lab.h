@@ -114,6 +114,9 @@ struct career_options {
   long long max_idle_frames = 200'000;
   std::filesystem::path fault_dump;  // where the state goes when a check fails
   int trace_every = 0;               // frames between lines of where the game stands, on stderr (0: none)
+  // A permanent upgrade ("maxhealth") bought once with the save's gems before anything else:
+  // the value of one more level, against the same careers without it. Empty: none.
+  std::string buy_first;
 };
 
 // Raised when a check fails: the message says who, where and what.

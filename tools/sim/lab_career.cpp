@@ -518,6 +518,14 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   g->start(first_room);
   bot b(*g, p);
   store_record& s = g->store;
+  if (!o.buy_first.empty()) {
+    const perm_upgrade* u = perm_upgrade_by_key(o.buy_first);
+    const double price = u ? s.*u->cost : 0;
+    if (!u || !buy_perm_upgrade(s, *u))
+      throw inconsistency("player " + std::to_string(player) + ": cannot buy one more level of " + o.buy_first +
+                          (u ? " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems" : ""));
+    ears.bought(u->kind->name, "gems", price);
+  }
 
   auto fail = [&](const std::string& what) {
     std::string msg = "player " + std::to_string(player) + " (seed " + std::to_string(o.seed) + "), frame " +

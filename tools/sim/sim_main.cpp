@@ -41,6 +41,7 @@ const char* usage_text =
     "                     is stuck (default 200000)\n"
     "  --trace N          every N frames, a line of where each game stands on stderr\n"
     "  --tune FILE        play by the numbers this file overrides (name = value lines)\n"
+    "  --buy-first NAME   buy one level of this permanent upgrade with the save's gems first\n"
     "  --list-tunables    the numbers a tune file may set, with defaults and bounds, then exit\n"
     "  --list             the presets and the rules, then exit\n";
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   long long seed = 1, max_run_frames = 4'000'000, max_idle_frames = 200'000, trace = 0;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   std::filesystem::path out = "lab-out", from, tune_file;
-  std::string policy_name = "auto";
+  std::string policy_name = "auto", buy_first;
   std::vector<std::pair<std::string, std::string>> overrides;
   auto bad = [](const std::string& m) {
     std::fprintf(stderr, "tamsovar_sim: %s\n%s", m.c_str(), usage_text);
@@ -162,6 +163,9 @@ int main(int argc, char** argv) {
       policy_name = v;
     } else if (a == "--tune") {
       tune_file = v;
+    } else if (a == "--buy-first") {
+      if (!perm_upgrade_by_key(v)) return bad("no permanent upgrade named '" + v + "'");
+      buy_first = v;
     } else if (a.rfind("--", 0) == 0) {
       overrides.emplace_back(a.substr(2), v);
     } else {
@@ -218,6 +222,7 @@ int main(int argc, char** argv) {
       o.from_save = from;
       o.max_run_frames = max_run_frames;
       o.max_idle_frames = max_idle_frames;
+      o.buy_first = buy_first;
       o.trace_every = static_cast<int>(trace);
       o.fault_dump = out / ("fault-p" + std::to_string(p) + ".json");
       try {
@@ -293,6 +298,7 @@ int main(int argc, char** argv) {
       {"build", TAMSOVAR_BUILD_ID},
       {"tune file", tune_file.empty() ? std::string("none: the game's own numbers") : save_text(tune_file)},
       {"tuned", tune_file.empty() ? std::string("-") : one_line(changed_tunables())},
+      {"bought first", buy_first.empty() ? std::string("-") : buy_first},
       {"command", command},
       {"runs done", std::to_string(rows.size()) + (stop_now ? " (interrupted)" : "")},
       {"threads", std::to_string(threads) + " of " + std::to_string(std::thread::hardware_concurrency()) + " cores"},
