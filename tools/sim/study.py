@@ -130,7 +130,7 @@ def merge(results, out, meta):
 
 def write_summary(out, meta, shard_summary):
     rows = ls.read_rows(os.path.join(out, "runs.csv"))
-    table = [(k, shard_summary[k]) for k in KEEP_FROM_SHARD if k in shard_summary]
+    table = [(k, shard_summary[k]) for k in KEEP_FROM_SHARD if k in shard_summary and k not in meta]
     table += list(meta.items())
     cs = ls.careers(rows)
     if rows:
@@ -173,14 +173,16 @@ def study_tasks(a, tune_text=None, extra=()):
     return tasks
 
 
-def run_study(a, out, tune_text=None, extra=(), client=None):
+def run_study(a, out, tune_text=None, extra=(), client=None, tune_name=None):
     """Plays one study into out; returns its wall time in seconds."""
     os.makedirs(out, exist_ok=True)
     t0 = time.monotonic()
     if tune_text is None and a.tune:
-        tune_text = open(a.tune).read()
+        tune_text, tune_name = open(a.tune).read(), a.tune
     meta = {"players": str(a.players), "runs per player": str(a.runs),
             "seeds": f"{a.seed} to {a.seed + a.players - 1} (player p plays seed {a.seed} + p)"}
+    if tune_text is not None:
+        meta["tune file"] = tune_name or "given by the study"
     if client is None:
         # one tamsovar_sim on this machine's threads: a single shard
         task = study_tasks(a, tune_text, extra)[0]
@@ -401,13 +403,13 @@ def write_sweep(out, variants, xlabel):
                 fmt="o-", capsize=4)
     ax.set_ylabel("stage at the last run (median, 95% interval)")
     ax.set_title("Where the careers stand at the end")
-    for ax, idx, title in ((axes[1], 1, "best stage of the career"), (axes[2], 2, "gems earned in the career")):
+    for ax, idx, title in ((axes[1], 1, "best stage"), (axes[2], 2, "gems earned in the career")):
         d = [r[3][idx] for r in rows]
         ax.errorbar(pos, [t[3] for t in d], yerr=[[t[3] - t[4] for t in d], [t[5] - t[3] for t in d]], fmt="o-",
                     capsize=4, color="C1")
         ax.axhline(0, color="grey", lw=0.6)
         ax.set_ylabel(f"paired difference from {rows[0][0]}")
-        ax.set_title(f"{title}: same seeds, 95% interval")
+        ax.set_title(f"{title}: paired, 95% interval")
     for ax in axes:
         ax.set_xlabel(xlabel)
         if not numeric:
@@ -528,20 +530,21 @@ def main(argv):
         return guarded(a, one)
     if a.cmd == "sweep":
         if a.tunable and a.values:
-            variants = [(f"{a.tunable} = {v}", float(v), f"{a.tunable} = {v}\n") for v in a.values.split(",")]
+            variants = [(f"{a.tunable} = {v}", float(v), f"{a.tunable} = {v}\n", f"the sweep's {a.tunable} = {v}")
+                        for v in a.values.split(",")]
             xlabel = a.tunable
         elif a.tune_files:
-            variants = [(os.path.basename(f), os.path.basename(f), open(f).read()) for f in a.tune_files]
+            variants = [(os.path.basename(f), os.path.basename(f), open(f).read(), f) for f in a.tune_files]
             xlabel = "tune file"
         else:
             ap.error("sweep needs --tunable with --values, or --tune-files")
 
         def body(client):
             done = []
-            for label, x, text in variants:
+            for label, x, text, name in variants:
                 folder = os.path.join(a.out, label.replace(" ", "").replace("=", "_"))
                 print(f"== {label}")
-                run_study(a, folder, tune_text=text, client=client)
+                run_study(a, folder, tune_text=text, client=client, tune_name=name)
                 done.append((label, x, folder))
             write_sweep(a.out, done, xlabel)
             return 0
