@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui/effects.h"
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 #include "ui/gem_balance.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"

@@ -6,7 +6,7 @@
 
 #include "battlefield/default_enemy.h"
 #include "ui/effects.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/perks.h"

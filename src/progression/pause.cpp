@@ -6,7 +6,7 @@
 #include "progression/auto_perk.h"
 #include "progression/battle_menu.h"
 #include "progression/run_toggles.h"
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 #include "ui/format.h"
 #include "run/hud.h"
 #include "ui/sound_settings.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "platform/instance.h"
 
 namespace tamsovar {

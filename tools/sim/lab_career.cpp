@@ -10,7 +10,7 @@
 #include "battlefield/chests.h"
 #include "battlefield/events.h"
 #include "ui/button.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/cards.h"
 #include "home/guardians_screen.h"
 #include "home/home_buttons.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "platform/random.h"
 
 namespace tamsovar {

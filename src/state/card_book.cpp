@@ -1,4 +1,4 @@
-#include "progression/card_book.h"
+#include "state/card_book.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/cards.h"
 #include "platform/game.h"
 #include "ui/format.h"
