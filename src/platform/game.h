@@ -14,15 +14,16 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/game_record.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/observer.h"
+#include "platform/presentation.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
 #include "platform/world.h"
-#include "state/store.h"
 
 namespace tamsovar {
 
@@ -40,12 +41,14 @@ struct platform_services {
 using room_builder = std::function<void(game&)>;
 
 class game {
+  record_ptr record_;  // first: every kind made later holds on to it
+
  public:
   game(const asset_store& assets, platform_services services, const std::filesystem::path& save_dir);
   ~game();
 
-  // The pieces every kind reaches.
-  store_record store;
+  // The pieces every kind reaches. The record is the game's (state/store.h).
+  store_record& store;
   random_source rng;
   const asset_store& assets;
   audio_service& audio;
@@ -57,6 +60,11 @@ class game {
   notice_board notices;
   world instances;
   canvas screen;
+  // The presentation layer over the rules, when one is installed (the game's own, unless
+  // --no-feel); tests and the lab run without one unless they ask for it.
+  std::unique_ptr<presentation> feel;
+  // What a counter of the record shows on screen (the record's value without a layer).
+  double shown(presentation::counter c, double actual) const { return feel ? feel->shown(c, actual) : actual; }
 
   // Rooms, by name.
   void add_room(std::string name, room_builder build);

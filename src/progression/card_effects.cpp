@@ -10,8 +10,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/perks.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

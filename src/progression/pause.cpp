@@ -8,7 +8,7 @@
 #include "progression/run_toggles.h"
 #include "ui/card_face.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/sound_settings.h"
 #include "state/store.h"
 

@@ -34,9 +34,6 @@ const card_info* find_card(double id);
 bool card_owned(const store_record& s, double id);
 double card_level(const store_record& s, double id);
 
-// The face's description with the numbers of level L.
-std::string card_description(double id, double level);
-
 // The price of one card never goes past this.
 constexpr double card_cost_cap = 500;
 constexpr double card_cost_step = 2;

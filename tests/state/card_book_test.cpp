@@ -5,6 +5,7 @@
 #include <map>
 
 #include "state/card_book.h"
+#include "ui/card_face.h"
 #include "platform/random.h"
 
 namespace tamsovar {

@@ -15,6 +15,7 @@
 
 namespace tamsovar {
 class asset_store;
+class game;
 struct gold_upgrade_info;
 struct perm_upgrade;
 struct shop_item;
@@ -112,8 +113,11 @@ struct career_options {
   long long max_run_frames = 4'000'000;
   // Frames outside a run (home, menus, the game-over panel) before the bot counts as stuck.
   long long max_idle_frames = 200'000;
-  std::filesystem::path fault_dump;  // where the state goes when a check fails
-  int trace_every = 0;               // frames between lines of where the game stands, on stderr (0: none)
+  std::filesystem::path fault_dump;           // where the state goes when a check fails
+  int trace_every = 0;                        // frames between lines of where the game stands, on stderr (0: none)
+  bool feel = false;                          // with the presentation layer over the game
+  int draw_every = 0;                         // draw every Nth frame (0: never, as headless runs do)
+  std::function<void(const game&)> on_frame;  // after every frame
   // A permanent upgrade ("maxhealth") bought once with the save's gems before anything else:
   // the value of one more level, against the same careers without it. Empty: none.
   std::string buy_first;
