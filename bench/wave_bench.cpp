@@ -6,6 +6,7 @@
 #include "battlefield/default_enemy.h"
 #include "big_wave.h"
 #include "feel/feel.h"
+#include "state/store.h"
 
 #include <cmath>
 

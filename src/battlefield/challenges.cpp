@@ -6,7 +6,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

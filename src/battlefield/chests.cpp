@@ -10,8 +10,8 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/card_book.h"
 #include "ui/popups.h"
 #include "state/save_file.h"
 

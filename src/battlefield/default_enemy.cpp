@@ -14,8 +14,7 @@
 #include "battlefield/challenges.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

@@ -7,8 +7,7 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

@@ -6,8 +6,8 @@
 #include "platform/numbers.h"
 #include "ui/effects.h"
 #include "ui/popups.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -5,7 +5,8 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "ui/format.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

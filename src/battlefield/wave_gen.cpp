@@ -11,7 +11,7 @@
 #include "battlefield/events.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 #include "state/save_file.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui/effects.h"
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 #include "ui/gem_balance.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"
@@ -25,6 +25,14 @@ double selected_card(game& g) {
 }
 
 // On the single opening screen the buttons wait until the card has been turned over.
+// The card face's upgrade marker shows while an upgrade button is on the screen and the card
+// could be upgraded.
+bool card_shows_upgrade_marker(game& g, double id) {
+  if (!g.instances.exists<btn_card_upgrade>()) return false;
+  const card_info* card = find_card(id);
+  return card && reached(g.store.gems, card_upgrade_cost(g.store, id)) && g.store.*card->copies >= 4;
+}
+
 bool opening_done(game& g) {
   const card_open* o = g.instances.first<card_open>();
   return !o || truthy(o->opened);
@@ -172,7 +180,7 @@ void card_slot::on_timer(int n) {
 }
 
 void card_slot::on_draw(canvas& c) {
-  if (card_owned(store, my_id)) draw_card(c, *this, my_id);
+  if (card_owned(store, my_id)) draw_card(c, *this, my_id, 1, card_shows_upgrade_marker(g, my_id));
   else
     draw_card_face(c, g, x, y, card_face::locked);
   if (truthy(selected))
@@ -213,7 +221,7 @@ void card_active::on_press() {
 
 void card_active::on_draw(canvas& c) {
   if (my_id >= first_card_id) {
-    draw_card(c, *this, my_id);
+    draw_card(c, *this, my_id, 1, card_shows_upgrade_marker(g, my_id));
     return;
   }
   draw_card_face(c, g, x, y, card_face::closed);
@@ -380,7 +388,7 @@ void card_open::on_timer(int n) {
 
 void card_open::on_draw(canvas& c) {
   constexpr double scale = 2;
-  if (truthy(opened)) draw_card(c, *this, my_id, scale);
+  if (truthy(opened)) draw_card(c, *this, my_id, scale, card_shows_upgrade_marker(g, my_id));
   else
     draw_card_face(c, g, x, y, card_face::closed, scale);
 }

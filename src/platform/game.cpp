@@ -15,7 +15,9 @@ constexpr double double_tap_distance = 32;
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
-    : assets(a),
+    : record_(make_record()),
+      store(*record_),
+      assets(a),
       audio(*s.audio),
       ads(*s.ads),
       links(*s.links),

@@ -14,6 +14,7 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/game_record.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
 #include "platform/notices.h"
@@ -22,7 +23,6 @@
 #include "platform/services.h"
 #include "platform/text_dialog.h"
 #include "platform/world.h"
-#include "state/store.h"
 
 namespace tamsovar {
 
@@ -40,12 +40,14 @@ struct platform_services {
 using room_builder = std::function<void(game&)>;
 
 class game {
+  record_ptr record_;  // first: every kind made later holds on to it
+
  public:
   game(const asset_store& assets, platform_services services, const std::filesystem::path& save_dir);
   ~game();
 
-  // The pieces every kind reaches.
-  store_record store;
+  // The pieces every kind reaches. The record is the game's (state/store.h).
+  store_record& store;
   random_source rng;
   const asset_store& assets;
   audio_service& audio;

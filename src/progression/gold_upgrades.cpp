@@ -7,7 +7,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

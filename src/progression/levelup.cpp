@@ -11,7 +11,7 @@
 #include "platform/numbers.h"
 #include "progression/perks.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

@@ -11,7 +11,7 @@
 #include "battlefield/events.h"
 #include "feel/feel.h"
 #include "ui/button.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/cards.h"
 #include "home/guardians_screen.h"
 #include "home/home_buttons.h"
