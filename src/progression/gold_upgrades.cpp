@@ -1,5 +1,6 @@
 #include "progression/gold_upgrades.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/effect_upgrade.h"
@@ -141,16 +142,28 @@ void gold_upgrade::on_draw(canvas& c) {
   st.v = valign::middle;
   bool boosted = false;
   const std::string value = shown_value(boosted);
+  const colour value_colour = boosted ? orange : white;
   // value in the middle of the cell, the price at its right edge
-  draw_text_rim(c, x + 36, y - 1, value, boosted ? orange : white, st);
   if (truthy(maxxed)) {
+    draw_text_rim(c, x + 36, y - 1, value, value_colour, st);
     draw_text_rim(c, right_edge(), y - 1, "Max", yellow, st);
     return;
   }
   const std::string cost = calc_number(price());
   draw_text_rim(c, right_edge(), y - 1, cost, yellow, st);
-  if (const sprite_asset* coin = g.assets.sprite("spr_icon_gold"))
-    c.sprite(coin, 0, right_edge() - c.text_width(cost, st) - 4 - coin->width() / 2, y - 2);
+  const sprite_asset* coin = g.assets.sprite("spr_icon_gold");
+  const double coin_w = coin ? coin->width() : 0;
+  const double coin_l = right_edge() - c.text_width(cost, st) - 4 - coin_w;
+  if (coin) c.sprite(coin, 0, coin_l + coin_w / 2, y - 2);
+  // The longest values beside the longest prices ("1000000G" twice) leave the value less
+  // room than the small type needs between the label and the coin: it takes the label's type.
+  text_style label_st;
+  label_st.font = font_id::tiny;
+  label_st.line_gap = -2;
+  const double label_r = x - face_width() / 2 + 8 + c.text_width(myName, label_st);
+  const double value_r = std::min(x + 36, coin_l - 4);
+  if (value_r - c.text_width(value, st) < label_r + 4) st.font = font_id::tiny;
+  draw_text_rim(c, value_r, y - 1, value, value_colour, st);
 }
 
 void gold_upgrade::describe(field_sink& out) const {

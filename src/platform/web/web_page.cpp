@@ -45,6 +45,10 @@ page_clipboard clipboard;
 
 clipboard_service& web_clipboard() { return clipboard; }
 
+bool web_save_in_use() {
+  return EM_ASM_INT({ return Module.tamsovarSaveInUse ? 1 : 0; }) != 0;
+}
+
 void web_page_attach(game& g) {
   page.g = &g;
   // Each file the game writes goes to the page the moment it is in place: the page keeps a
