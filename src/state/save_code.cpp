@@ -9,6 +9,7 @@
 
 #include "platform/game.h"
 #include "platform/number_chars.h"
+#include "platform/text_lines.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -347,25 +348,25 @@ std::string lines_of(const store_record& s) {
 // The save text for format 1's values, as a file would hold it; false when they do not fit.
 bool text_of_format_1(std::string_view values, std::string& text) {
   text = "[" + std::string(save_section) + "]\n";
-  size_t pos = 0;
+  text_lines lines(values);
+  std::string_view value;
   for (std::string_view key : format_1_keys) {
-    const size_t nl = values.find('\n', pos);
-    if (nl == std::string_view::npos) return false;
-    text += std::string(key) + "=" + std::string(values.substr(pos, nl - pos)) + "\n";
-    pos = nl + 1;
+    if (!lines.next(value) || lines.ended()) return false;  // every value ends its line
+    text += std::string(key) + "=" + std::string(value) + "\n";
   }
-  return pos == values.size();
+  return lines.next(value) && lines.ended() && value.empty();  // and nothing follows
 }
 
 // The save text for format 2's lines; false unless every line is a key and its value.
 bool text_of_format_2(std::string_view lines, std::string& text) {
-  if (lines.empty() || lines.back() != '\n') return false;
-  for (size_t pos = 0; pos < lines.size();) {
-    const size_t nl = lines.find('\n', pos);
-    const std::string_view line = lines.substr(pos, nl - pos);
+  text_lines each(lines);
+  for (std::string_view line; each.next(line);) {
+    if (each.ended()) {
+      if (!line.empty() || each.number() == 1) return false;  // a last line break, after one line at least
+      break;
+    }
     const size_t eq = line.find('=');
     if (eq == 0 || eq == std::string_view::npos || line.find('\r') != std::string_view::npos) return false;
-    pos = nl + 1;
   }
   text = "[" + std::string(save_section) + "]\n";
   text += lines;

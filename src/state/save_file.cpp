@@ -7,6 +7,7 @@
 
 #include "platform/game.h"
 #include "platform/number_chars.h"
+#include "platform/text_lines.h"
 
 namespace tamsovar {
 
@@ -140,11 +141,9 @@ bool save_text_is_whole(std::string_view text) {
   if (!declared) return true;  // an older file, or one written by hand: taken as it is
   if (!text.ends_with('\n')) return false;
   size_t keys = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    const std::string_view line = trimmed(text.substr(pos, nl - pos));
-    pos = nl + 1;
+  text_lines lines(text);
+  for (std::string_view raw; lines.next(raw);) {
+    const std::string_view line = trimmed(raw);
     if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
     const size_t eq = line.find('=');
     if (eq != std::string_view::npos && !trimmed(line.substr(0, eq)).empty()) ++keys;
