@@ -531,7 +531,10 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
     const double price = u ? s.*u->cost : 0;
     if (!u || !buy_perm_upgrade(s, *u))
       throw inconsistency("player " + std::to_string(player) + ": cannot buy one more level of " + o.buy_first +
-                          (u ? " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems" : ""));
+                          (!u ? ""
+                           : perm_capped(s, *u)
+                               ? ": it stands at its cap"
+                               : " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems"));
     ears.bought(u->kind->name, "gems", price);
   };
 
