@@ -104,7 +104,9 @@ void btn_shop_item::on_create() {
 }
 
 void btn_shop_item::on_tap() {
-  if (buy_shop_item(store, *row)) flash_over(*this);
+  if (!buy_shop_item(store, *row)) return;
+  g.note_bought(kind->name, "gems", row->price);
+  flash_over(*this);
 }
 
 bool btn_shop_item::lit() const { return reached(store.gems, myCost); }

@@ -18,7 +18,8 @@ namespace {
 using s = store_record;
 using g_up = gold_upgrade;
 
-const std::array<gold_upgrade_info, 12> upgrades{{
+// Not const: a tune file may set the price rises at start (src/tunables.h).
+std::array<gold_upgrade_info, 12> upgrades{{
     {&g_up::btn_upgrade_attackdamage, "Attack\nDamage", &s::attack_damage, 3, &s::cost_attack_damage,
      &s::lvl_attack_damage, 5, 10, 15, 99999999999, "Upgraded Attack Damage"},
     {&g_up::btn_upgrade_attackspeed, "Attack\nSpeed", &s::attack_speed, 0.1, &s::cost_attack_speed,
@@ -49,6 +50,7 @@ constexpr colour white = 0xf4f1e6, yellow = 0xfff07a, orange = 0xf6a63f, green =
 }  // namespace
 
 std::span<const gold_upgrade_info> gold_upgrade_table() { return upgrades; }
+std::span<gold_upgrade_info> tunable_gold_upgrades() { return upgrades; }
 
 double next_upgrade_price(const gold_upgrade_info& u, double price, double new_level) {
   price += u.base_step + 2 * new_level;
@@ -104,7 +106,9 @@ void gold_upgrade::purchase() {
     // it rises over its own row: from the row's top it would climb over the tabs' labels
     auto* pop = create<show_free_upgrade>(x, y + face_height() / 2 - 2);
     pop->depth = depth - 1;
+    g.note_bought(kind->name, "gold", 0);
   } else {
+    g.note_bought(kind->name, "gold", price());
     store.gold -= price();
   }
   store.*(info->stat) += info->step;
