@@ -119,6 +119,7 @@ void item_gem::collect(instance& knight) {
   store.gems += 1;
   store.gems_earned += 1;
   store.gems_earned_run += 1;
+  g.note_gems("pickup", 1);
   say(knight, "Found Gem", 100);
 }
 

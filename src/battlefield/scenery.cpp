@@ -217,6 +217,7 @@ void menu_gem::on_hold() {
   if (removed) return;
   store.gems += 1;
   store.gems_earned += 1;
+  g.note_gems("falling gem", 1);
   g.audio.play("sfx_item_click", false);
   remove();
 }

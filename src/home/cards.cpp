@@ -215,6 +215,7 @@ void card_active::on_press() {
     my_id = 0;
     g.audio.play("sfx_click");
   } else if (unlock_slot(store, i)) {
+    g.note_bought("card slot", "gems", slot_unlock_price(i));
     g.audio.play("sfx_upgrade");
   }
 }
@@ -259,7 +260,9 @@ void btn_card_buy::on_create() {
 bool btn_card_buy::lit() const { return reached(store.gems, store.card_cost) && opening_done(g); }
 
 void btn_card_buy::on_tap() {
+  const double price = store.card_cost;
   if (!lit() || !buy_one_card(store)) return;
+  g.note_bought("card", "gems", price);
   g.room_goto("rm_open_card");  // afresh, also from the opening screen itself
 }
 
@@ -348,7 +351,9 @@ bool btn_card_upgrade::lit() const {
 
 void btn_card_upgrade::on_tap() {
   const double id = selected_card(g);
+  const double price = card_upgrade_cost(store, id);
   if (!lit() || !upgrade_card(store, id)) return;
+  g.note_bought("card level", "gems", price);
   g.audio.play("sfx_upgrade");
   keepSelected = 5;
   upgradeCost = card_upgrade_cost(store, id);
@@ -404,9 +409,11 @@ void card_open::describe(field_sink& out) const {
 }
 
 void card_open_max::on_create() {
+  const double gems_before = store.gems;
   received = buy_bulk_cards(store, g.rng);
   total = 0;
   for (double n : received) total += n;
+  if (total > 0) g.note_bought("cards x" + number_text(total), "gems", gems_before - store.gems);
   save_game(g);
 }
 

@@ -68,6 +68,7 @@ void guardian_menu_button::on_tap() { purchase(); }
 void guardian_menu_button::purchase() {
   if (!reached(store.have_skullkeys, price)) return;
   store.have_skullkeys -= price;
+  g.note_bought(kind->name, "keys", price);
   store.*(info->level) += 1;
   price = guardian_price(*info, store.*(info->level));
   flash_over(*this);

@@ -18,6 +18,7 @@
 #include "platform/ini_store.h"
 #include "platform/input.h"
 #include "platform/notices.h"
+#include "platform/observer.h"
 #include "platform/presentation.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -75,6 +76,18 @@ class game {
 
   // The seed the game-start sequence gives the random source (the clock, or --seed).
   uint64_t start_seed = 1;
+
+  // Whoever listens to the career (the balance lab); null in ordinary play.
+  play_observer* observer = nullptr;
+  void note_gems(std::string_view source, double gems) {
+    if (observer) observer->gems_in(source, gems);
+  }
+  void note_bought(std::string_view what, std::string_view currency, double price) {
+    if (observer) observer->bought(what, currency, price);
+  }
+  void note_hurt(std::string_view by) {
+    if (observer) observer->knight_hurt(by);
+  }
 
   // Runs once, after the first room's instances exist (the game-start sequence).
   std::function<void(game&)> on_game_start;

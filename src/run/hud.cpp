@@ -21,6 +21,7 @@
 #include "run/stage_fade.h"
 #include "run/tutorial.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -49,7 +50,8 @@ const char* area_track(const std::string& area) {
 
 double run_payout(const store_record& s) {
   if (s.current_stage <= 1) return 0;
-  const double sum = s.current_stage * 5 + s.level * 10 + std::ceil(s.enemies_killed_run / 3);
+  const double sum = s.current_stage * tune.payout_per_stage + s.level * tune.payout_per_level +
+                     std::ceil(s.enemies_killed_run / tune.payout_kills_per_gem);
   // 101, not 100: the doubling starts one stage after the hundredth
   return sum * (1 + std::floor(s.current_stage / 101));
 }
@@ -79,6 +81,7 @@ void run_hud::on_create() {
     store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
     store.gems += store.card_lvl_evilcreed * store.current_stage;
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
+    g.note_gems("card", store.card_lvl_evilcreed * store.current_stage);
   }
   g.create<waveGen>(x, y);
   g.create<stage_fade>(0, 0);
@@ -143,6 +146,7 @@ void run_hud::set_gameover() {
   store.gems_earned_run = pay;  // replaces the gems picked up during the run
   store.gems += pay;
   store.gems_earned += pay;
+  g.note_gems("payout", pay);
   g.audio.stop_all();
   g.audio.play("bgm_gameover", false);
   // On the game-over panel, which this controller draws in the late pass: the button comes

@@ -158,6 +158,7 @@ void run_player::regen_tick() {
     const double d = std::ceil(store.hp / 100);
     show_damage_over(*this, d);
     store.hp -= d;
+    g.note_hurt("poison");
   }
   tmp_guardian_boost = store.active_lampoil > 0 ? 2 : 0;
   charge_guardians();

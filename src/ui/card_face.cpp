@@ -82,12 +82,20 @@ void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double sc
   if (const sprite_asset* art = g.assets.sprite("spr_card_art"))
     c.sprite(art, id - first_card_id, cx, top + 34 * scale, scale, scale);
   st.top = st.bottom = mint;
-  c.text(cx, top + 51 * scale, "Card Lev " + calc_number(s.*card->level), st);
+  // From level 1000 on "Card Lev " and the level are wider than the card: the level alone
+  // keeps "Lev", so 9998 and 100.0K still read whole.
+  const std::string level = calc_number(s.*card->level);
+  const std::string level_line = c.text_width("Card Lev " + level, st) <= inner ? "Card Lev " + level
+                                                                                : "Lev " + level;
+  c.text(cx, top + 51 * scale, level_line, st);
 
   st = card_text(scale);
   st.wrap = inner;
   st.top = st.bottom = pale;
-  c.text(cx, top + 63 * scale, card_description(id, s.*card->level), st);
+  // Lines ten pixels apart: a descender ends where the next line's capitals begin, and the
+  // six lines of the longest description end above the copies and the marker.
+  st.line_gap = -2 * scale;
+  c.text(cx, top + 61 * scale, card_description(id, s.*card->level), st);
 
   st = card_text(scale, halign::right);
   st.v = valign::bottom;
