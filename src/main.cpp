@@ -48,7 +48,9 @@ const char* usage_text =
     "  --shot FILE         write the last frame as a PNG (works without a display)\n"
     "  --ads MODE          none | house | instant (default house)\n"
     "  --check-data        load and check every asset and every name asked for, then exit\n"
-    "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n";
+    "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n"
+    "  --room NAME         start in this room instead of the first one (an unknown name lists them)\n"
+    "  --help              show this and exit\n";
 
 struct options {
   std::string save_dir, input, record, dump, shot, export_audio, room;
@@ -351,7 +353,9 @@ int main(int argc, char** argv) {
   start_save_writer(g);
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
-    std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
+    std::string names;
+    for (const std::string& name : g.room_names()) names += "\n  " + name;
+    std::fprintf(stderr, "tamsovar: no room named %s; the rooms are:%s\n", opt.room.c_str(), names.c_str());
     return 2;
   }
   if (opt.room.empty()) g.start(first_room);

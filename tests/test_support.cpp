@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -126,6 +127,16 @@ int run_binary(const std::string& args) {
   cmd += args;
   cmd += " > /dev/null 2>&1";
   return std::system(cmd.c_str());
+}
+
+int run_binary(const std::string& args, std::string& output) {
+  const std::string cmd = std::string(TAMSOVAR_BINARY) + ' ' + args + " 2>&1";
+  output.clear();
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+  return pclose(p);
 }
 
 temp_dir::temp_dir() {

@@ -27,6 +27,8 @@ bool has(const std::string& text, const std::string& s);
 std::string tap(int frame, int x, int y);
 // Runs the built game with these arguments, its output discarded; returns the exit status.
 int run_binary(const std::string& args);
+// The same, with what it printed (its output and its errors together) in output.
+int run_binary(const std::string& args, std::string& output);
 
 struct test_game {
   explicit test_game(uint64_t seed = 1);

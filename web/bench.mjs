@@ -3,13 +3,20 @@
 // own time per step (simulation and draw list, no GPU) in an ordinary battle and in a wave of
 // about four thousand enemies. A report, not a test: it passes no judgement.
 //
-//   bash scripts/web && node web/bench.mjs [build/web]
+//   bash scripts/web && (cd web && npm ci) && node web/bench.mjs [build/web]
+//
+// playwright-core comes from web/node_modules: `npm ci` in web/ installs it (bash
+// scripts/check-web does that too).
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { chromiumArgs, phone, serve } from './support.mjs';
+
+const { chromium } = await import('playwright-core').catch(() => {
+  console.error('bench: playwright-core is not installed: run `npm ci` in web/ first (bash scripts/check-web does it)');
+  process.exit(2);
+});
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web'));
