@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "rooms.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "run/tutorial.h"
 
 namespace tamsovar {

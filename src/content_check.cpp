@@ -9,7 +9,7 @@
 #include "battlefield/areas.h"
 #include "battlefield/drops.h"
 #include "battlefield/enemies.h"
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/shop.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"

@@ -7,8 +7,8 @@
 #include "progression/battle_menu.h"
 #include "progression/pause.h"
 #include "run/player.h"
-#include "run/sound_settings.h"
-#include "state/game_start.h"
+#include "ui/sound_settings.h"
+#include "game_start.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

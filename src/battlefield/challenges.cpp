@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 #include "state/save_file.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "state/store.h"
 
 namespace tamsovar {

@@ -4,15 +4,15 @@
 
 #include "ads/ads.h"
 #include "battlefield/drops.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/scenery.h"
 #include "battlefield/spacing.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 #include "run/player.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "battlefield/areas.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/enemies.h"
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/spacing.h"

@@ -9,7 +9,7 @@
 #include "platform/numbers.h"
 #include "run/hud.h"
 #include "run/player.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 

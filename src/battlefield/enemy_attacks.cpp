@@ -4,8 +4,8 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "battlefield/effects.h"
-#include "run/popups.h"
+#include "ui/effects.h"
+#include "ui/popups.h"
 #include "run/hud.h"
 #include "run/player.h"
 

@@ -6,7 +6,7 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 #include "run/player.h"
 #include "state/store.h"

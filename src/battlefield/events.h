@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "platform/instance.h"
 
 namespace tamsovar {

@@ -4,9 +4,9 @@
 
 #include "battlefield/scenery.h"
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/player.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 

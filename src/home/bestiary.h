@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/menu_screen.h"
 
 namespace tamsovar {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battlefield/effects.h"
-#include "home/card_face.h"
-#include "home/gem_balance.h"
+#include "ui/effects.h"
+#include "progression/card_face.h"
+#include "ui/gem_balance.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "home/button.h"
-#include "home/card_book.h"
+#include "ui/button.h"
+#include "progression/card_book.h"
 #include "home/menu_screen.h"
 
 namespace tamsovar {

@@ -5,7 +5,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

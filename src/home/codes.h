@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "state/store.h"
 
 namespace tamsovar {

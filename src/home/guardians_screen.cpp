@@ -1,10 +1,10 @@
 #include "home/guardians_screen.h"
 
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/guardians.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

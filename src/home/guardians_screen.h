@@ -3,7 +3,7 @@
 // and again.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/menu_screen.h"
 
 namespace tamsovar {

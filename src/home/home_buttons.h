@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

@@ -13,7 +13,7 @@
 #include "home/perm_upgrades.h"
 #include "home/save_transfer.h"
 #include "home/shop.h"
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 #include "platform/game.h"
 #include "run/story.h"
 #include "run/title.h"

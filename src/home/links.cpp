@@ -2,7 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "state/build_settings.h"
 
 namespace tamsovar {

@@ -3,7 +3,7 @@
 // rating. The addresses are settings of the build; the link opener only ever gets those.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/menu_screen.h"
 
 namespace tamsovar {

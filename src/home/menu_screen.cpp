@@ -1,10 +1,10 @@
 #include "home/menu_screen.h"
 
 #include "battlefield/scenery.h"
-#include "home/gem_balance.h"
+#include "ui/gem_balance.h"
 #include "home/guidebook.h"
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

@@ -1,9 +1,9 @@
 #include "home/perm_upgrades.h"
 
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

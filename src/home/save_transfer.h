@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

@@ -2,11 +2,11 @@
 
 #include "ads/ads.h"
 #include "battlefield/challenges.h"
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
-#include "run/popups.h"
+#include "ui/format.h"
+#include "ui/popups.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

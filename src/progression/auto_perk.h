@@ -1,7 +1,7 @@
 // The pause menu's auto-perk toggle: with it on, each level-up takes its top card by itself.
 #pragma once
 
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 
 namespace tamsovar {
 

@@ -9,7 +9,7 @@
 #include "progression/run_items.h"
 #include "run/hud.h"
 #include "state/store.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

@@ -4,7 +4,7 @@
 // chosen.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "battlefield/default_enemy.h"
-#include "battlefield/effects.h"
-#include "home/card_book.h"
+#include "ui/effects.h"
+#include "progression/card_book.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/perks.h"

@@ -3,7 +3,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/battle_menu.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "state/store.h"
 
 namespace tamsovar {

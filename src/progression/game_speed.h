@@ -3,7 +3,7 @@
 // maximum, also while the game is paused.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

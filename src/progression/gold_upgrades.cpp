@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "battlefield/effect_upgrade.h"
-#include "battlefield/effects.h"
+#include "ui/effect_upgrade.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/guardians.h"
-#include "run/format.h"
-#include "run/popups.h"
+#include "ui/format.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battlefield/default_enemy.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/player.h"

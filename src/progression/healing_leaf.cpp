@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "run/player.h"
 

@@ -6,11 +6,11 @@
 
 #include "ads/ads.h"
 #include "battlefield/challenges.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/perks.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 
 namespace tamsovar {

@@ -6,10 +6,10 @@
 #include "progression/auto_perk.h"
 #include "progression/battle_menu.h"
 #include "progression/run_toggles.h"
-#include "home/card_face.h"
-#include "run/format.h"
+#include "progression/card_face.h"
+#include "ui/format.h"
 #include "run/hud.h"
-#include "run/sound_settings.h"
+#include "ui/sound_settings.h"
 #include "state/store.h"
 
 namespace tamsovar {

@@ -3,7 +3,7 @@
 // again, whichever way the pause ended.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

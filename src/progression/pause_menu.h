@@ -3,7 +3,7 @@
 // one; a screen that is no button sets no face and keeps its tap box empty.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

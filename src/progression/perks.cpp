@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <cmath>
 
-#include "battlefield/effect_upgrade.h"
-#include "battlefield/effects.h"
+#include "ui/effect_upgrade.h"
+#include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "battlefield/challenges.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/player.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 

@@ -2,7 +2,7 @@
 // toggles of the settings screen. Like those, each goes once the game runs again.
 #pragma once
 
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 
 namespace tamsovar {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "home/card_book.h"
+#include "progression/card_book.h"
 #include "platform/instance.h"
 
 namespace tamsovar {

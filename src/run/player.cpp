@@ -5,11 +5,11 @@
 #include "battlefield/default_enemy.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/challenges.h"
 #include "progression/card_effects.h"
 #include "progression/guardians.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "run/hud.h"
 
 namespace tamsovar {

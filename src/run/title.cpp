@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "ads/ads.h"
-#include "home/gem_balance.h"
+#include "ui/gem_balance.h"
 #include "home/home_buttons.h"
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/sound_settings.h"
+#include "ui/sound_settings.h"
 
 namespace tamsovar {
 

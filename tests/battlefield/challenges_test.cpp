@@ -7,7 +7,7 @@
 
 #include "battle_fixture.h"
 #include "battlefield/challenges.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "home/shop.h"
 #include "progression/pause.h"
 #include "progression/run_items.h"

@@ -11,10 +11,10 @@
 #include "battle_fixture.h"
 #include "battlefield/chests.h"
 #include "battlefield/drops.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "rooms.h"
-#include "run/format.h"
-#include "run/popups.h"
+#include "ui/format.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 namespace {

@@ -8,7 +8,7 @@
 #include "battle_fixture.h"
 #include "battlefield/drops.h"
 #include "progression/levelup.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 namespace {

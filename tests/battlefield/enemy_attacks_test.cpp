@@ -5,7 +5,7 @@
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/wave_gen.h"
 #include "run/battle_fixture.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar::testing {
 namespace {

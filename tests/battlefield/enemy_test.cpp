@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/enemy_attacks.h"
 #include "battlefield/chests.h"
 #include "battlefield/drops.h"

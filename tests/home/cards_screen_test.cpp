@@ -2,8 +2,8 @@
 // card and opening it; buying in bulk; upgrading by holding; and what reaches the save file.
 #include <gtest/gtest.h>
 
-#include "battlefield/effects.h"
-#include "home/card_book.h"
+#include "ui/effects.h"
+#include "progression/card_book.h"
 #include "home/cards.h"
 #include "home_fixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 #include "home_fixture.h"
 #include "platform/numbers.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 namespace {

@@ -4,7 +4,7 @@
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "home/menu_screen.h"
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 #include "home_fixture.h"
 #include "run/hud.h"
 #include "run/tutorial.h"

@@ -7,7 +7,7 @@
 #include "home/codes.h"
 #include "home/home_buttons.h"
 #include "home_fixture.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 #include "state/build_settings.h"
 
 namespace tamsovar {

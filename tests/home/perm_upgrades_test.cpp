@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 #include "home/guidebook.h"
 #include "home/home_buttons.h"
 #include "menu_fixture.h"

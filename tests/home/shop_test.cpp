@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 #include "menu_fixture.h"
 #include "platform/numbers.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar {
 namespace {

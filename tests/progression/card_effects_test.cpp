@@ -7,10 +7,10 @@
 #include "../battlefield/battle_fixture.h"
 #include "../run/bare_battle.h"
 #include "../run/battle_fixture.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/mineshaft.h"
 #include "progression/card_effects.h"
-#include "run/popups.h"
+#include "ui/popups.h"
 
 namespace tamsovar::testing {
 namespace {

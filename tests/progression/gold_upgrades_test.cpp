@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "menu_fixture.h"
 #include "platform/numbers.h"
 #include "run/hud.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battlefield/default_enemy.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "battlefield/drops.h"
 #include "progression/healing_leaf.h"
 #include "platform/numbers.h"

@@ -9,7 +9,7 @@
 
 #include "../battlefield/battle_fixture.h"
 #include "../run/bare_battle.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "progression/auto_perk.h"
 #include "progression/levelup.h"
 #include "progression/perks.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 #include "menu_fixture.h"
 #include "platform/numbers.h"
 #include "run/hud.h"

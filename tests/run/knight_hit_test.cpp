@@ -4,7 +4,7 @@
 
 #include "battle_fixture.h"
 #include "battlefield/default_enemy.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 
 namespace tamsovar::testing {
 namespace {

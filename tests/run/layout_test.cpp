@@ -13,7 +13,7 @@
 #include "../home/home_fixture.h"
 #include "battlefield/chests.h"
 #include "battlefield/events.h"
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/cards.h"
 #include "platform/house_ads.h"
 #include "platform/canvas.h"

@@ -4,7 +4,7 @@
 
 #include "battle_fixture.h"
 #include "battlefield/chests.h"
-#include "home/button.h"
+#include "ui/button.h"
 #include "home/home_buttons.h"
 #include "state/save_file.h"
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "run/sound_settings.h"
+#include "ui/sound_settings.h"
 
 namespace tamsovar {
 namespace {

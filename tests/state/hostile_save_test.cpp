@@ -16,11 +16,11 @@
 #include "../home/home_fixture.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/wave_gen.h"
-#include "home/card_book.h"
+#include "progression/card_book.h"
 #include "progression/levelup.h"
 #include "progression/perks.h"
 #include "rooms.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 #include "state/store.h"
 

@@ -9,8 +9,8 @@
 
 #include "battlefield/chests.h"
 #include "battlefield/events.h"
-#include "home/button.h"
-#include "home/card_book.h"
+#include "ui/button.h"
+#include "progression/card_book.h"
 #include "home/cards.h"
 #include "home/guardians_screen.h"
 #include "home/home_buttons.h"

@@ -1,4 +1,4 @@
-#include "battlefield/effect_upgrade.h"
+#include "ui/effect_upgrade.h"
 
 #include "platform/game.h"
 

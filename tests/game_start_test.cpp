@@ -4,7 +4,7 @@
 #include "rooms.h"
 #include "state/build_settings.h"
 #include "state/save_file.h"
-#include "state/store_object.h"
+#include "store_object.h"
 #include "test_support.h"
 
 namespace tamsovar {

@@ -1,6 +1,6 @@
 // The ten collectible cards: who they are, what a copy and a level are in the record, the
 // draw that picks a card when one is opened, and the rules of buying, upgrading and equipping
-// them. The screens (home/cards.h) and the card face (home/card_face.h) build on these.
+// them. The screens (home/cards.h) and the card face (progression/card_face.h) build on these.
 #pragma once
 
 #include <array>

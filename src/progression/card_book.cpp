@@ -1,11 +1,11 @@
-#include "home/card_book.h"
+#include "progression/card_book.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/numbers.h"
 #include "platform/random.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

@@ -1,4 +1,4 @@
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/format.h"
+#include "ui/format.h"
 #include "run/hud.h"
 #include "state/save_file.h"
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "home/card_book.h"
+#include "progression/card_book.h"
 #include "platform/random.h"
 
 namespace tamsovar {

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "bare_battle.h"
-#include "battle_fixture.h"
+#include "../run/bare_battle.h"
+#include "../run/battle_fixture.h"
 #include "battlefield/wave_gen.h"
-#include "battlefield/effects.h"
-#include "run/popups.h"
+#include "ui/effects.h"
+#include "ui/popups.h"
 #include "run/tutorial.h"
 
 namespace tamsovar {

@@ -1,4 +1,4 @@
-#include "home/button.h"
+#include "ui/button.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The compact count and duration texts, row by row as the players see them.
-#include "run/format.h"
+#include "ui/format.h"
 
 #include <gtest/gtest.h>
 

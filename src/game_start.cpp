@@ -1,9 +1,9 @@
-#include "state/game_start.h"
+#include "game_start.h"
 
 #include "ads/ads.h"
 #include "platform/game.h"
 #include "state/resets.h"
-#include "state/store_object.h"
+#include "store_object.h"
 
 namespace tamsovar {
 

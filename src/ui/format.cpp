@@ -1,4 +1,4 @@
-#include "run/format.h"
+#include "ui/format.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // button. In a run a toggle lives only while the game is paused.
 #pragma once
 
-#include "home/button.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 

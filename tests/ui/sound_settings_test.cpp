@@ -1,4 +1,4 @@
-#include "run/sound_settings.h"
+#include "ui/sound_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../run/bare_battle.h"
-#include "battlefield/effects.h"
+#include "ui/effects.h"
 
 namespace tamsovar {
 namespace {

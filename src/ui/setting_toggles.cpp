@@ -1,10 +1,10 @@
-#include "home/setting_toggles.h"
+#include "ui/setting_toggles.h"
 
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "run/hud.h"
-#include "run/sound_settings.h"
+#include "ui/sound_settings.h"
 #include "state/resets.h"
 
 namespace tamsovar {

@@ -1,9 +1,9 @@
-#include "home/card_face.h"
+#include "progression/card_face.h"
 
-#include "home/card_book.h"
+#include "progression/card_book.h"
 #include "home/cards.h"
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

@@ -1,4 +1,4 @@
-#include "state/store_object.h"
+#include "store_object.h"
 
 #include "ads/ads.h"
 #include "platform/game.h"

@@ -1,7 +1,7 @@
-#include "home/gem_balance.h"
+#include "ui/gem_balance.h"
 
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 

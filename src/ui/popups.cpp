@@ -1,9 +1,9 @@
-#include "run/popups.h"
+#include "ui/popups.h"
 
 #include <algorithm>
 
 #include "platform/game.h"
-#include "run/format.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 
