@@ -61,5 +61,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)  # no debug symbols in the package
 # Debian's own SDL2 libraries and the bitmap font the game rasterises its type from
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.26), libsdl2-ttf-2.0-0 (>= 2.20), libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-image-2.0-0 (>= 2.6), fonts-terminus-otb, libstdc++6 (>= 12), libc6 (>= 2.36)")
+    "libsdl2-2.0-0 (>= 2.26), libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-image-2.0-0 (>= 2.6), libstdc++6 (>= 12), libc6 (>= 2.36)")
 include(CPack)

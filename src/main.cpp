@@ -207,13 +207,14 @@ struct session {
     // the step that reaches the frame limit is still shown
     bool more = true;
     for (int i = 0; i < steps && more; ++i) more = step_once(i == steps - 1);
-#ifdef __EMSCRIPTEN__
-    web_page_after_tick(g, steps, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-#else
-    (void)started;
-#endif
+    const double game_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
+#endif
+#ifdef __EMSCRIPTEN__
+    web_page_after_tick(g, steps, game_seconds);  // after the present: the page's first frame is one it shows
+#else
+    (void)game_seconds;
 #endif
     return more;
   }
@@ -351,6 +352,9 @@ int main(int argc, char** argv) {
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
   start_save_writer(g);
+#ifdef __EMSCRIPTEN__
+  web_page_attach(g);  // before the first save
+#endif
   install_game(g);
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::string names;
@@ -372,9 +376,6 @@ int main(int argc, char** argv) {
 #ifdef TAMSOVAR_HAVE_SDL
   s.sdl = sdl.get();
   s.window = want_window;
-#endif
-#ifdef __EMSCRIPTEN__
-  web_page_attach(g);
 #endif
   if (opt.headless) {
     while (s.step_once()) {

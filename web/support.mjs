@@ -11,12 +11,15 @@ export const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enabl
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false };
 
-// Serves the build on a free port of localhost; resolves with its URL.
-export function serve(folder) {
+// Serves the build on a free port of localhost; resolves with its URL. log: a file that gets a
+// line per request (web/serve.py); shape: 'MS,MBIT', a phone's network.
+export function serve(folder, { log, shape } = {}) {
+  const args = [path.join(here, 'serve.py'), folder, '0'];
+  if (log) args.push('--log', log);
+  if (shape) args.push('--shape', shape);
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(here, 'serve.py'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
     child.stdout.once('data', (d) => resolve({ child, url: String(d).trim() }));
     child.once('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
 }
-

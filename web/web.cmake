@@ -1,10 +1,10 @@
 # The game for the browser, built with emscripten (scripts/web): the SDL backend over the
-# browser's canvas, WebGL and audio, the page glue of src/platform/web, the assets and the
-# font as a preloaded data file. SDL2, SDL2_ttf and SDL2_mixer and zlib come from the prefix
-# (scripts/web-deps builds them); TAMSOVAR_HOST_INCLUDE holds only Debian's header-only fmt
-# and fast_float, which stand in for the floating-point to_chars this libc++ lacks.
+# browser's canvas, WebGL and audio, and the page glue of src/platform/web. The content is
+# packed beside it by scripts/web (web/pack.py), for the page to fetch. SDL2, SDL2_mixer and
+# zlib come from the prefix (scripts/web-deps builds them); TAMSOVAR_HOST_INCLUDE holds only
+# Debian's header-only fmt and fast_float, which stand in for the floating-point to_chars
+# this libc++ lacks. Built for size: every byte is downloaded by every player.
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)  # save codes are compressed
 
@@ -15,23 +15,19 @@ target_include_directories(tamsovar_core PUBLIC src)
 target_include_directories(tamsovar_core SYSTEM PUBLIC ${TAMSOVAR_HOST_INCLUDE})
 target_compile_definitions(tamsovar_core PUBLIC TAMSOVAR_ASSET_DIR="/assets" TAMSOVAR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tamsovar_core PUBLIC ZLIB::ZLIB)
+target_compile_options(tamsovar_core PUBLIC -Os)
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/platform/sdl/*.cpp src/platform/web/*.cpp)
 add_executable(tamsovar src/main.cpp ${web_sources})
 target_compile_definitions(tamsovar PRIVATE TAMSOVAR_HAVE_SDL=1 TAMSOVAR_NO_PNG=1)
-target_link_libraries(tamsovar PRIVATE tamsovar_core SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
-                      SDL2_mixer::SDL2_mixer-static)
+target_link_libraries(tamsovar PRIVATE tamsovar_core SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
 set_target_properties(tamsovar PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
-set(terminus /usr/share/fonts/opentype/terminus)
 target_link_options(tamsovar PRIVATE
+  -Os -sMALLOC=emmalloc -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sMINIFY_HTML=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json
   -sEXPORTED_RUNTIME_METHODS=@${web_dir}/runtime_methods.json
   -sEXPORTED_FUNCTIONS=@${web_dir}/exported_functions.json
-  -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${terminus}/terminus-normal.otb@${terminus}/terminus-normal.otb"
-  "SHELL:--preload-file ${terminus}/terminus-bold.otb@${terminus}/terminus-bold.otb"
-  "SHELL:--exclude-file *.md")
+  -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html")
 set_property(TARGET tamsovar APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html)

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <sstream>
 
 #include "platform/synth/load_audio.h"
 
@@ -21,11 +20,23 @@ const font_face faces[] = {
 };
 
 std::string read_file(const std::filesystem::path& p, bool& ok) {
-  std::ifstream in(p, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string out;
+  ok = read_whole_file(p, out);
+  return out;
+}
+
+// The lines of a text, without their line ends.
+template <class F>
+void each_line(std::string_view text, F&& f) {
+  int line_no = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f(++line_no, line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
 }
 
 std::vector<std::string_view> split_words(std::string_view line) {
@@ -443,8 +454,27 @@ static void give_back_freed_memory() {
 #endif
 }
 
+// Paints the rows y0 .. y1 of a page's glyph cells into out (the page's width, from row y0).
+static void paint_glyphs(const asset_store& s, int page, int page_w, int y0, int y1, pixel* out) {
+  for (int f = 0; f < static_cast<int>(font_id::count); ++f) {
+    const glyph_block& b = s.glyphs[f];
+    const std::vector<uint32_t>& rows = s.glyph_rows[f];
+    if (b.first.page != page || rows.empty()) continue;
+    const int cw = b.first.w, ch = b.first.h;
+    for (int g = 0; g < glyph_count; ++g) {
+      const int cx = b.first.x + (g % b.columns) * (cw + 1), cy = b.first.y + (g / b.columns) * (ch + 1);
+      for (int y = std::max(y0, cy); y < std::min(y1, cy + ch); ++y) {
+        const uint32_t bits = rows[static_cast<size_t>(g) * ch + (y - cy)];
+        pixel* row = out + static_cast<size_t>(y - y0) * page_w + cx;
+        for (int x = 0; x < cw; ++x)
+          if (bits & (1u << (cw - 1 - x))) row[x] = 0xffffffff;
+      }
+    }
+  }
+}
+
 // Shelf packing into 2048-wide pages: sprite frames at art resolution, then a glyph cell per
-// character and font (the desktop backend rasterises the font into them), then white.
+// character and font (painted from the baked glyphs), then white.
 void asset_store::build_atlas() {
   constexpr int page_w = 2048, page_h = 4096, pad = 1;
   // First every region, then pages of just the height they use, then the pixels.
@@ -488,6 +518,8 @@ void asset_store::build_atlas() {
   if (keep_pixels) {
     for (auto& pg : pages) pg.pixels.assign(static_cast<size_t>(pg.w) * pg.h, 0);
     for (int i = 0; i < 4; ++i) pages[0].pixels[(white.y + i / 2) * page_w + white.x + i % 2] = 0xffffffff;
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p)
+      paint_glyphs(*this, p, pages[p].w, 0, pages[p].h, pages[p].pixels.data());
   }
   for (auto* s : order) {
     for (size_t k = 0; k < s->frames.size(); ++k) {
@@ -515,6 +547,7 @@ void asset_store::compose_band(int page, int y0, int rows, pixel* out) const {
   if (white.page == page)
     for (int y = std::max(y0, white.y); y < std::min(y1, white.y + 2); ++y)
       for (int x = 0; x < 2; ++x) out[(y - y0) * w + white.x + x] = 0xffffffff;
+  paint_glyphs(*this, page, pg.w, y0, y1, out);
   for (const auto& s : sprites)
     for (size_t k = 0; k < s->frames.size() && k < s->regions.size(); ++k) {
       const atlas_region& r = s->regions[k];
@@ -527,6 +560,7 @@ void asset_store::compose_band(int page, int y0, int rows, pixel* out) const {
 
 void asset_store::release_pixels() {
   for (auto& pg : pages) std::vector<pixel>().swap(pg.pixels);
+  for (auto& g : glyph_rows) std::vector<uint32_t>().swap(g);
   for (auto& s : sprites)
     for (auto& fr : s->frames) std::vector<pixel>().swap(fr);
   give_back_freed_memory();
@@ -545,23 +579,19 @@ void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vec
     errors.push_back({pal_path.string(), 0, "cannot read the palette"});
     return;
   }
-  std::istringstream in(pal);
-  std::string line;
-  int line_no = 0;
-  while (std::getline(in, line)) {
-    ++line_no;
-    if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
+  each_line(pal, [&](int line_no, std::string_view line) {
+    if (auto h = line.find('#'); h != std::string_view::npos) line = line.substr(0, h);
     auto w = split_words(line);
-    if (w.empty()) continue;
+    if (w.empty()) return;
     if (w.size() < 2 || w[0].size() != 1 || w[1].size() != 6 || w[0] == ".") {
       errors.push_back({"palette.txt", line_no, "expected: KEY RRGGBB name"});
-      continue;
+      return;
     }
     const pixel c = 0xff000000u | static_cast<pixel>(std::strtoul(std::string(w[1]).c_str(), nullptr, 16));
     if (store.palette.count(w[0][0])) errors.push_back({"palette.txt", line_no, "key defined twice"});
     store.palette[w[0][0]] = c;
     store.palette_colors.push_back(c);
-  }
+  });
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir / "sprites", ec))
@@ -577,8 +607,102 @@ void load_sprites(asset_store& store, const std::filesystem::path& dir, std::vec
   }
 }
 
+bool read_whole_file(const std::filesystem::path& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = true;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long n = std::ftell(f);
+    if (n > 0) out.resize(static_cast<size_t>(n));
+    std::rewind(f);
+    if (n > 0) ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    ok = ok && n >= 0;
+  } else {
+    char buf[1 << 14];  // not seekable: read to its end
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, got);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+void parse_glyph_text(asset_store& store, std::string_view text, const std::string& file,
+                      std::vector<asset_error>& errors) {
+  constexpr int faces_n = static_cast<int>(font_id::count);
+  int face = -1;  // the face whose glyphs the lines give; -1 before the first, -2 after a faulty one
+  std::vector<bool> seen[faces_n];
+  int face_line[faces_n] = {};
+  auto fault = [&](int line, std::string message) { errors.push_back({file, line, std::move(message)}); };
+  each_line(text, [&](int line_no, std::string_view line) {
+    if (auto h = line.find('#'); h != std::string_view::npos) line = line.substr(0, h);
+    const auto w = split_words(line);
+    if (w.empty()) return;
+    if (w[0] == "face") {
+      face = -2;
+      const std::string_view name = w.size() > 1 ? w[1] : std::string_view();
+      int f = 0;
+      while (f < faces_n && faces[f].name != name) ++f;
+      if (f == faces_n) return fault(line_no, "no such face");
+      const font_face& ff = faces[f];
+      const std::string want = std::string("face ") + ff.name + " " + std::to_string(ff.size) +
+                               (ff.bold ? " bold " : " normal ") + std::to_string(ff.cell_w) + " " +
+                               std::to_string(ff.cell_h);
+      std::string have;
+      for (auto x : w) have.append(have.empty() ? "" : " ").append(x);
+      if (have != want) return fault(line_no, "the game draws this face as '" + want + "': bake it again");
+      if (face_line[f]) return fault(line_no, "the face is given a second time");
+      face = f, face_line[f] = line_no;
+      store.glyph_rows[f].assign(static_cast<size_t>(glyph_count) * ff.cell_h, 0);
+      seen[f].assign(glyph_count, false);
+      return;
+    }
+    if (face == -2) return;  // its face is faulty, and said so
+    if (face < 0) return fault(line_no, "a glyph before its face");
+    const font_face& ff = faces[face];
+    const int digits = (ff.cell_w + 3) / 4;
+    char* end = nullptr;
+    const std::string cp_text(w[0]);
+    const unsigned long cp = std::strtoul(cp_text.c_str(), &end, 16);
+    const int g = *end == 0 ? glyph_index(static_cast<uint32_t>(cp)) : -1;
+    if (g < 0) return fault(line_no, "'" + cp_text + "' is no character the game keeps a cell for");
+    if (w.size() != 2 || w[1].size() != static_cast<size_t>(digits) * ff.cell_h ||
+        w[1].find_first_not_of("0123456789abcdef") != std::string_view::npos)
+      return fault(line_no, "expected: CODE ROWS, " + std::to_string(ff.cell_h) + " rows of " +
+                                std::to_string(digits) + " hex digits");
+    if (seen[face][g]) return fault(line_no, "the character is given a second time");
+    seen[face][g] = true;
+    for (int y = 0; y < ff.cell_h; ++y) {
+      const std::string row(w[1].substr(static_cast<size_t>(y) * digits, digits));
+      // a row of `digits` hex digits holds its pixels from the top bit down
+      const uint32_t v = static_cast<uint32_t>(std::strtoul(row.c_str(), nullptr, 16)) >> (digits * 4 - ff.cell_w);
+      store.glyph_rows[face][static_cast<size_t>(g) * ff.cell_h + y] = v;
+    }
+  });
+  for (int f = 0; f < faces_n; ++f) {
+    if (!face_line[f]) {
+      fault(0, std::string("no face ") + faces[f].name + ": its text will not show");
+      continue;
+    }
+    const auto missing = std::count(seen[f].begin(), seen[f].end(), false);
+    if (missing > 0)
+      fault(face_line[f], std::string(faces[f].name) + " lacks " + std::to_string(missing) + " characters");
+  }
+}
+
+void load_glyphs(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
+  std::string text;
+  if (!read_whole_file(dir / "glyphs.txt", text)) {
+    errors.push_back({"glyphs.txt", 0, "cannot be read: text will not show"});
+    return;
+  }
+  parse_glyph_text(store, text, "glyphs.txt", errors);
+}
+
 void load_assets(asset_store& store, const std::filesystem::path& dir, std::vector<asset_error>& errors) {
   load_sprites(store, dir, errors);
+  if (store.keep_pixels) load_glyphs(store, dir, errors);
   store.build_atlas();
   store.scores = load_scores(dir, errors);
   store.clips = clip_headers(store.scores);

@@ -42,11 +42,12 @@ struct sprite_asset {
   double height() const { return h * scale; }  // logical
 };
 
-// The fonts of the game: Terminus bitmap faces at fixed pixel sizes (monospace).
+// The fonts of the game: Terminus bitmap faces at fixed pixel sizes (monospace), baked into
+// glyphs.txt by tools/glyphs.py; the game never opens a font file.
 enum class font_id { small, main, large, title, tiny, count };  // tiny: 6 x 12, the card faces' type
 struct font_face {
   const char* name;  // font_small ...
-  int size;          // pixel size asked of the rasteriser
+  int size;          // the strike's pixel size
   bool bold;
   int cell_w, cell_h;  // advance and line height in logical pixels
 };
@@ -75,6 +76,9 @@ class asset_store {
   std::vector<synth::score> scores;  // what the clips are rendered from
   std::vector<atlas_page> pages;
   glyph_block glyphs[static_cast<int>(font_id::count)];
+  // Each face's cells as baked (glyphs.txt): cell_h rows per glyph in glyph_index order, a
+  // row's leftmost pixel in bit cell_w - 1. Kept only while pixels are (keep_pixels).
+  std::vector<uint32_t> glyph_rows[static_cast<int>(font_id::count)];
   atlas_region white;  // a 2 x 2 block of white, for untextured shapes
 
   // nullptr when there is no such sprite; the name is then remembered, so a test can prove
@@ -87,7 +91,7 @@ class asset_store {
   // Packs every frame into the atlas pages; the pages then hold the pixels and the sprites'
   // own frames keep only their count (unless paint_pages is false: see there).
   void build_atlas();
-  // Rows y0 .. y0 + rows of a page as they are packed (the glyph cells left clear), into out
+  // Rows y0 .. y0 + rows of a page as they are packed (glyph cells included), into out
   // (the page's width times the rows). Reads the painted page, or the frames while the
   // pages are not painted.
   void compose_band(int page, int y0, int rows, pixel* out) const;
@@ -107,6 +111,17 @@ class asset_store {
   mutable std::vector<std::string> missing_;
 };
 
+// The whole of a file; false when it cannot be read. One read, no stream: the browser's file
+// system answers a stream a byte at a time.
+bool read_whole_file(const std::filesystem::path& path, std::string& out);
+
+// Loads assets_dir/glyphs.txt into glyph_rows. Faults go to errors with the line; a face that
+// is missing or faulty draws no text.
+void load_glyphs(asset_store& store, const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
+// Parses the text of a glyphs.txt (exposed for tests).
+void parse_glyph_text(asset_store& store, std::string_view text, const std::string& file,
+                      std::vector<asset_error>& errors);
+
 // Loads assets_dir/palette.txt and every assets_dir/sprites/*.spr. Faults go to errors with
 // file and line; a faulty sprite is skipped, the rest load.
 void load_sprites(asset_store& store, const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
@@ -114,7 +129,7 @@ void load_sprites(asset_store& store, const std::filesystem::path& assets_dir, s
 void parse_sprite_text(asset_store& store, std::string_view text, const std::string& file,
                        std::vector<asset_error>& errors);
 
-// Everything: palette, sprites, atlas, and the sound scores with their clips' lengths. The
+// Everything: palette, sprites, glyphs, atlas, and the sound scores with their clips' lengths. The
 // clips' samples are rendered only where sound is played (render_clips, clip_loader).
 void load_assets(asset_store& store, const std::filesystem::path& assets_dir, std::vector<asset_error>& errors);
 

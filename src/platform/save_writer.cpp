@@ -35,6 +35,7 @@ bool save_writer::submit(const std::filesystem::path& path, std::string text) {
   if (!threaded_) {
     write_result r{path, false, {}};
     r.ok = write_file_atomically(path, text, &r.error, sync);
+    if (r.ok && written) written(path, text);
     std::lock_guard lock(mutex_);
     results_.push_back(r);
     return r.ok;
@@ -70,6 +71,7 @@ void save_writer::run() {
     lock.unlock();
     write_result r{node.key(), false, {}};
     r.ok = write_file_atomically(node.key(), node.mapped(), &r.error, sync);
+    if (r.ok && written) written(node.key(), node.mapped());
     lock.lock();
     busy_ = false;
     results_.push_back(std::move(r));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +49,10 @@ class save_writer {
   // Whether a write waits for the disk (fsync) before and after the rename. Off only where a
   // power cut may lose the file: the balance lab's thousands of throwaway careers.
   bool sync = true;
+  // Told of each file once it is in place, with its whole text, on the thread that wrote it.
+  // The browser build keeps a second copy of the save with it (its file system is memory
+  // until the page syncs it).
+  std::function<void(const std::filesystem::path& path, std::string_view text)> written;
 
  private:
   void run();

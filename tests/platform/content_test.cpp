@@ -180,5 +180,67 @@ TEST(content, atlas_holds_every_frame_apart) {
   EXPECT_NE(a->regions[0].x, a->regions[1].x);
 }
 
+// The baked type reaches the atlas: font_main's 'A' (8 x 16, bold) paints its rows into the
+// letter's cell, and a space stays clear.
+TEST(content, baked_glyphs_paint_their_cells) {
+  asset_store a;
+  std::vector<asset_error> errors;
+  load_assets(a, TAMSOVAR_ASSET_DIR, errors);
+  ASSERT_TRUE(errors.empty());
+  const glyph_block& b = a.glyphs[static_cast<int>(font_id::main)];
+  const atlas_page& pg = a.pages[b.first.page];
+  auto ink = [&](uint32_t cp, int x, int y) {
+    const int g = glyph_index(cp);
+    const int cx = b.first.x + (g % b.columns) * (b.first.w + 1), cy = b.first.y + (g / b.columns) * (b.first.h + 1);
+    return pg.pixels[static_cast<size_t>(cy + y) * pg.w + cx + x] == 0xffffffffu;
+  };
+  std::string rows;  // the letter as the baked file has it: rows 2 to 12
+  for (int y = 2; y < 12; ++y)
+    for (int x = 0; x < 8; ++x) rows += ink('A', x, y) ? '#' : '.';
+  EXPECT_EQ(rows,
+            ".#####.."
+            "##...##."
+            "##...##."
+            "##...##."
+            "##...##."
+            "#######."
+            "##...##."
+            "##...##."
+            "##...##."
+            "##...##.");
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_FALSE(ink(' ', x, y));
+}
+
+TEST(content, glyph_file_faults_name_the_line) {
+  const std::string main_face = "face font_main 16 bold 8 16\n";
+  struct fault_case {
+    std::string text;
+    int line;
+    const char* words;
+  } cases[] = {
+      {"face font_main 16 normal 8 16\n", 1, "the game draws this face as 'face font_main 16 bold 8 16'"},
+      {"face font_huge 40 bold 20 40\n", 1, "no such face"},
+      {"41 00\n", 1, "a glyph before its face"},
+      {main_face + "41 0000\n", 2, "16 rows of 2 hex digits"},
+      {main_face + "2603 " + std::string(32, '0') + "\n", 2, "'2603' is no character"},
+      {main_face + "41 " + std::string(31, '0') + "g\n", 2, "hex digits"},
+      {main_face + "41 " + std::string(32, '0') + "\n41 " + std::string(32, '0') + "\n", 3, "second time"},
+      {main_face + main_face, 2, "second time"},
+      {main_face + "41 " + std::string(32, '0') + "\n", 1, "font_main lacks 190 characters"},
+      {"", 0, "no face font_small"},
+  };
+  for (auto& c : cases) {
+    asset_store s;
+    std::vector<asset_error> errors;
+    parse_glyph_text(s, c.text, "glyphs.txt", errors);
+    auto hit = std::find_if(errors.begin(), errors.end(),
+                            [&](const asset_error& e) { return e.message.find(c.words) != std::string::npos; });
+    ASSERT_NE(hit, errors.end()) << c.text << (errors.empty() ? "" : " gave: " + errors[0].message);
+    EXPECT_EQ(hit->line, c.line) << c.text;
+    EXPECT_EQ(hit->file, "glyphs.txt");
+  }
+}
+
 }  // namespace
 }  // namespace tamsovar

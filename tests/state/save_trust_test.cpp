@@ -162,6 +162,12 @@ TEST(save_trust, a_save_that_cannot_be_written_shows_a_notice_and_the_next_save_
     SCOPED_TRACE(threaded ? "writer thread" : "on the frame's thread");
     test_game tg;
     tg->storage.writer().set_threaded(threaded);
+    // only files in place are told of, each with what it now holds
+    std::vector<std::string> told;
+    tg->storage.writer().written = [&](const std::filesystem::path& p, std::string_view text) {
+      EXPECT_EQ(slurp(p), text);
+      if (p.filename() == "savegame.ini") told.emplace_back(text);
+    };
     tg->add_room("rm_a", [](game&) {});
     tg->start("rm_a");
     tg->store.gems = 40;
@@ -184,6 +190,9 @@ TEST(save_trust, a_save_that_cannot_be_written_shows_a_notice_and_the_next_save_
     tg.run(1);
     EXPECT_EQ(tg->notices.text(), "Saved again.");
     EXPECT_NE(slurp(tg.dir.path / "savegame.ini").find("gems=99\n"), std::string::npos);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("gems=40\n"), std::string::npos);
+    EXPECT_NE(told[1].find("gems=99\n"), std::string::npos);
   }
 }
 

@@ -3,7 +3,8 @@
 // and as a desktop (mouse). Screenshots go to SHOTS (default build/web-shots).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -15,9 +16,15 @@ const shots = process.env.SHOTS || path.join(root, 'build/web-shots');
 mkdirSync(shots, { recursive: true });
 
 let server, url, browser;
+// every request the server answered, a line each (web/serve.py --log)
+const requestLog = path.join(mkdtempSync(path.join(os.tmpdir(), 'tamsovar-web-')), 'requests.log');
+const requests = () => (existsSync(requestLog) ? readFileSync(requestLog, 'utf8') : '').split('\n').filter(Boolean).map((l) => {
+  const [method, file, status, encoding, bytes] = l.split(' ');
+  return { method, file, status: Number(status), encoding, bytes: Number(bytes) };
+});
 
 before(async () => {
-  ({ child: server, url } = await serve(site));
+  ({ child: server, url } = await serve(site, { log: requestLog }));
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                     args: chromiumArgs });
 });
@@ -92,12 +99,25 @@ async function checkAspect(page, viewport) {
   assert.ok(Math.abs(r.y + r.height / 2 - viewport.height / 2) <= 1, 'centred down');
 }
 
+// Counts what the page asks of the browser: audio contexts and script processors made, and
+// requests that the site's storage be kept.
+function watchBrowser() {
+  const seen = (window.seen = { contexts: 0, processors: 0, persist: 0 });
+  const Real = window.AudioContext;
+  window.AudioContext = function (...args) { ++seen.contexts; return new Real(...args); };
+  const processor = Real.prototype.createScriptProcessor;
+  Real.prototype.createScriptProcessor = function (...args) { ++seen.processors; return processor.apply(this, args); };
+  if (navigator.storage) navigator.storage.persist = async () => { ++seen.persist; return true; };
+}
+const seen = (page) => page.evaluate(() => window.seen);
+
 test('a phone plays from the title to a purchase at home, and a reload keeps it', async () => {
-  const s = await open(phone);
+  const s = await open(phone, { init: watchBrowser });
   const { page } = s;
   try {
     let d = await dump(page);
     assert.equal(d.room, 'rm_title');
+    assert.deepEqual(await seen(page), { contexts: 0, processors: 0, persist: 0 }, 'no sound and no save before a touch');
     assert.ok('store' in d && 'instances' in d && 'frame' in d, 'the dump has the --dump fields');
     await checkAspect(page, phone.viewport);
     await shot(page, 'phone-title');
@@ -106,12 +126,25 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     // the sound runs (a browser allows it only after one)
     await tap(s, 240, 400);
     await until(page, (d) => d.room === 'rm_story_intro', 'the title leads to the story');
-    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+    await page.waitForFunction(() => window.tamsovar.sound().audible > 0, null, { timeout: 5000 });
+    const sound = await page.evaluate(() => window.tamsovar.sound());
+    assert.equal(sound.state, 'running');
+    assert.ok(sound.worklet, 'an audio worklet plays it');
+    assert.equal((await seen(page)).contexts, 1);
     for (let i = 0; i < 20 && (await dump(page)).room !== 'rm_maingame'; ++i) {
       await tap(s, 240, 400);
       await page.waitForTimeout(400);
     }
-    d = await until(page, (d) => d.room === 'rm_maingame' && find(d, (i) => i.kind === 'player'), 'the story leads to the battle');
+    await until(page, (d) => d.room === 'rm_maingame', 'the story leads to the battle');
+    assert.equal((await seen(page)).persist, 1, 'after a save the site asks to keep its storage');
+
+    // the story's end was saved: a reload at once keeps it, and the title leads home
+    await start(page, true);
+    await tap(s, 240, 400);
+    await until(page, (d) => d.room !== 'rm_title', 'the reloaded title leads on');
+    assert.equal((await dump(page)).room, 'rm_menu_home', 'the story is not played again');
+    await tapInstance(s, byLabel('Start Run'), 'Start Run');
+    d = await until(page, (d) => d.room === 'rm_maingame' && find(d, (i) => i.kind === 'player'), 'home leads to the battle');
     await page.waitForTimeout(1500);
     await shot(page, 'phone-battle');
 
@@ -134,6 +167,15 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     assert.ok(find(d, (i) => i.kind === 'btn_resume'), 'the pause menu is up');
     assert.equal(d.store.hp, frozen);
     await shot(page, 'phone-paused');
+
+    // frozen by the browser (as a phone does to a page in the background; the events as the
+    // browser sends them, which cannot freeze a page under test): the same pause
+    await tapInstance(s, (i) => i.kind === 'btn_resume', 'Resume Game');
+    await until(page, (d) => d.hud.game_paused === 0, 'the battle runs again');
+    await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+    await page.evaluate(() => document.dispatchEvent(new Event('resume')));
+    d = await until(page, (d) => d.hud.game_paused === 1, 'the frozen page pauses the battle');
+    assert.ok(find(d, (i) => i.kind === 'btn_resume'), 'the pause menu is up');
 
     // abandon the run (a double tap, two presses within a third of a second), then home
     const abandon = find(d, (i) => i.kind === 'btn_abandon_run').bbox;
@@ -158,6 +200,8 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
     // the outside site)
     await s.context.route((u) => u.hostname !== '127.0.0.1', (r) => r.fulfill({ contentType: 'text/plain', body: 'elsewhere' }));
     const [tab] = await Promise.all([s.context.waitForEvent('page'), tapInstance(s, byLabel('Privacy Policy'), 'Privacy Policy')]);
+    // the new tab may still be at about:blank when it is announced: wait for its address
+    await tab.waitForURL(/^https?:/);
     assert.match(tab.url(), /^https?:/);
     await tab.close();
     assert.equal((await dump(page)).room, 'rm_menu_settings');
@@ -210,16 +254,30 @@ test('a desktop browser plays with the mouse and keeps the aspect', async () => 
   }
 });
 
-test('turning the phone keeps the portrait picture centred', async () => {
-  const s = await open(phone);
-  try {
-    const turned = { width: 844, height: 390 };
-    await s.page.setViewportSize(turned);
-    await s.page.waitForTimeout(300);
-    await checkAspect(s.page, turned);
-    await shot(s.page, 'phone-turned');
-  } finally {
-    await s.context.close();
+test('turning the phone keeps the portrait picture centred, with a note to turn it back', async () => {
+  // the note only where a finger plays and the window is much wider than tall, beside the picture
+  const cases = [
+    { profile: phone, size: { width: 844, height: 390 }, note: true, name: 'phone-turned' },
+    { profile: phone, size: { width: 390, height: 844 }, note: false },
+    { profile: desktop, size: { width: 1280, height: 500 }, note: false },
+  ];
+  for (const c of cases) {
+    const s = await open(c.profile);
+    try {
+      await s.page.setViewportSize(c.size);
+      await s.page.waitForTimeout(300);
+      await checkAspect(s.page, c.size);
+      const note = s.page.locator('#turn');
+      assert.equal(await note.isVisible(), c.note, `the note at ${c.size.width} x ${c.size.height}`);
+      if (c.note) {
+        const [n, pic] = [await note.boundingBox(), await s.page.locator('#canvas').boundingBox()];
+        assert.ok(n.x >= pic.x + pic.width && n.x + n.width <= c.size.width, 'the note stands beside the picture');
+        assert.match(await note.innerText(), /Turn your phone upright/);
+      }
+      if (c.name) await shot(s.page, c.name);
+    } finally {
+      await s.context.close();
+    }
   }
 });
 
@@ -237,15 +295,36 @@ test('with the storage refused the game still plays and says once that progress 
   }
 });
 
-test('after one visit the game starts with no network', async () => {
+test('a first visit fetches each file once, compressed; the next visits fetch none, even with no network', async () => {
+  const before = requests().length;
   const s = await open(phone);
   try {
-    await s.page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-                                 navigator.serviceWorker.ready.then(() => true), null, { timeout: 20000 });
+    // the service worker comes after the first frame and takes what the page downloaded
     await s.page.evaluate(() => navigator.serviceWorker.ready);
+    await s.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    // downloads, that is: the browser may also ask whether what it holds is still current (304)
+    const first = requests().slice(before).filter((r) => r.status === 200);
+    const times = {};
+    for (const r of first) times[r.file] = (times[r.file] || 0) + 1;
+    for (const [file, n] of Object.entries(times)) assert.equal(n, 1, `${file} fetched ${n} times: ${JSON.stringify(first)}`);
+    for (const file of ['/', '/index.js', '/index.wasm', '/index.data', '/sw.js']) {
+      const r = first.find((x) => x.file === file);
+      assert.ok(r, `${file} fetched`);
+      assert.match(r.encoding, /^(br|gzip)$/, `${file} compressed`);
+    }
+    // what the download is with gzip, the coding every browser takes
+    const gzip = first.reduce((n, r) => n + (r.encoding === '-' ? r.bytes : statSync(path.join(site, r.file === '/' ? 'index.html' : r.file) + '.gz').size), 0);
+    assert.ok(gzip <= 800 * 1024, `a first visit downloads ${gzip} bytes with gzip`);
+
+    // the next visit: nothing of the build from the network (the browser may ask whether
+    // sw.js changed)
+    const second = requests().length;
+    await start(s.page, true);
+    assert.deepEqual(requests().slice(second).filter((r) => r.file !== '/sw.js'), []);
     await s.context.setOffline(true);
     await start(s.page, true);
     assert.equal((await dump(s.page)).room, 'rm_title');
+    assert.deepEqual(s.errors, []);
   } finally {
     await s.context.close();
   }
@@ -264,7 +343,8 @@ test('a browser without WebGL gets a clear message instead of the game', async (
     await page.goto(url);
     await page.locator('#unsupported').waitFor({ state: 'visible' });
     assert.match(await page.locator('#unsupported').innerText(), /needs WebGL/);
-    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game is not loaded');
+    await page.waitForTimeout(1000);
+    assert.equal(await page.evaluate(() => window.tamsovar.firstFrameMs()), null, 'the game does not start');
     await shot(page, 'phone-no-webgl');
   } finally {
     await context.close();

@@ -4,12 +4,10 @@
 #ifndef TAMSOVAR_NO_PNG
 #include <SDL_image.h>
 #endif
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "platform/game.h"
@@ -19,11 +17,6 @@
 namespace tamsovar {
 
 namespace {
-
-const char* const font_paths[] = {
-    "/usr/share/fonts/opentype/terminus/terminus-normal.otb",
-    "/usr/share/fonts/opentype/terminus/terminus-bold.otb",
-};
 
 class sdl_links : public link_opener {
  public:
@@ -45,125 +38,6 @@ class sdl_clipboard : public clipboard_service {
     return out;
   }
 };
-
-// A font file read into memory once. FreeType reads a bitmap strike's glyphs through its
-// stream as they are asked for, which from a file is a seek and a read per glyph; every
-// strike below opens from these bytes instead.
-std::vector<uint8_t> read_font(const char* path) {
-  std::vector<uint8_t> bytes;
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-  if (!rw) return bytes;
-  const Sint64 n = SDL_RWsize(rw);
-  if (n > 0 && n < (Sint64{64} << 20)) {
-    bytes.resize(static_cast<size_t>(n));
-    if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
-  }
-  SDL_RWclose(rw);
-  return bytes;
-}
-
-// Opens the Terminus strike whose line height is `size` (bitmap faces are chosen by index).
-// The bytes must outlive the font.
-TTF_Font* open_strike(const std::vector<uint8_t>& file, int size) {
-  if (file.empty()) return nullptr;
-  TTF_Font* best = nullptr;
-  int best_diff = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, i);
-    if (!f) break;
-    const int diff = std::abs(TTF_FontHeight(f) - size);
-    if (diff < best_diff) {
-      if (best) TTF_CloseFont(best);
-      best = f;
-      best_diff = diff;
-    } else {
-      TTF_CloseFont(f);
-    }
-    if (diff == 0) break;
-  }
-  return best;
-}
-
-// Whether pixel (x, y) of a rendered glyph is ink: the solid renderer gives an 8-bit surface
-// whose background is its colour key; anything else is read through its alpha.
-class glyph_ink {
- public:
-  explicit glyph_ink(SDL_Surface* s) : s_(s) {
-    if (s->format->BytesPerPixel == 1 && SDL_GetColorKey(s, &key_) == 0) {
-      direct_ = true;
-    } else {
-      rgba_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    }
-  }
-  ~glyph_ink() {
-    if (rgba_) SDL_FreeSurface(rgba_);
-  }
-  glyph_ink(const glyph_ink&) = delete;
-  glyph_ink& operator=(const glyph_ink&) = delete;
-  bool ok() const { return direct_ || rgba_; }
-  int w() const { return s_->w; }
-  int h() const { return s_->h; }
-  bool at(int x, int y) const {
-    if (direct_) return static_cast<const uint8_t*>(s_->pixels)[y * s_->pitch + x] != key_;
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba_->pixels) + y * rgba_->pitch);
-    return (row[x] >> 24) != 0;
-  }
-
- private:
-  SDL_Surface* s_;
-  SDL_Surface* rgba_ = nullptr;
-  Uint32 key_ = 0;
-  bool direct_ = false;
-};
-
-// One face's block of glyph cells, as it is packed into the atlas.
-struct glyph_block_pixels {
-  atlas_region at;
-  std::vector<pixel> pixels;
-};
-
-// Draws every glyph of every face into its block of cells.
-std::vector<glyph_block_pixels> rasterise_glyphs(const asset_store& assets) {
-  std::vector<glyph_block_pixels> out;
-  std::vector<uint8_t> files[std::size(font_paths)];
-  for (size_t i = 0; i < std::size(font_paths); ++i) files[i] = read_font(font_paths[i]);
-  for (int f = 0; f < static_cast<int>(font_id::count); ++f) {
-    const auto& face = font_info(static_cast<font_id>(f));
-    const int file = face.bold ? 1 : 0;
-    TTF_Font* font = open_strike(files[file], face.size);
-    if (!font) {
-      SDL_Log("tamsovar: no font at %s: text will not show", font_paths[file]);
-      continue;
-    }
-    const auto& block = assets.glyphs[f];
-    glyph_block_pixels b;
-    b.at = {block.first.page, block.first.x, block.first.y, block.columns * (face.cell_w + 1),
-            (glyph_count + block.columns - 1) / block.columns * (face.cell_h + 1)};
-    b.pixels.assign(static_cast<size_t>(b.at.w) * b.at.h, 0);
-    for (uint32_t cp = 32; cp < 256; ++cp) {
-      const int g = glyph_index(cp);
-      if (g < 0 || cp == ' ') continue;
-      SDL_Surface* s = TTF_RenderGlyph32_Solid(font, cp, SDL_Color{255, 255, 255, 255});
-      if (!s) continue;
-      {
-        const glyph_ink ink(s);
-        if (ink.ok()) {
-          const int cx = (g % block.columns) * (face.cell_w + 1);
-          const int cy = (g / block.columns) * (face.cell_h + 1);
-          const int w = std::min(ink.w(), face.cell_w), h = std::min(ink.h(), face.cell_h);
-          for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-              if (ink.at(x, y)) b.pixels[static_cast<size_t>(cy + y) * b.at.w + cx + x] = 0xffffffff;
-        }
-      }
-      SDL_FreeSurface(s);
-    }
-    TTF_CloseFont(font);
-    out.push_back(std::move(b));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -201,7 +75,6 @@ struct sdl_platform::impl {
     if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -275,10 +148,6 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     error = SDL_GetError();
     return false;
   }
-  if (TTF_Init() != 0) {
-    error = TTF_GetError();
-    return false;
-  }
   p_->visible = opt.visible;
   int w = static_cast<int>(room_width), h = static_cast<int>(room_height);
   if (opt.visible) {
@@ -310,9 +179,8 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     error = SDL_GetError();
     return false;
   }
-  // The pages go up a band of rows at a time, composed from the sprites' frames, then each
-  // face's glyph block: no CPU copy of a whole page is ever held.
-  const std::vector<glyph_block_pixels> glyph_blocks = rasterise_glyphs(assets);
+  // The pages go up a band of rows at a time, composed from the sprites' frames and the baked
+  // glyphs: no CPU copy of a whole page is ever held, and each texel is sent once.
   std::vector<pixel> band;
   constexpr int band_rows = 64;
   for (int p = 0; p < static_cast<int>(assets.pages.size()); ++p) {
@@ -330,11 +198,6 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
       const SDL_Rect r{0, y, pg.w, rows};
       SDL_UpdateTexture(t, &r, band.data(), pg.w * 4);
     }
-    for (const auto& b : glyph_blocks)
-      if (b.at.page == p) {
-        const SDL_Rect r{b.at.x, b.at.y, b.at.w, b.at.h};
-        SDL_UpdateTexture(t, &r, b.pixels.data(), b.at.w * 4);
-      }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   }

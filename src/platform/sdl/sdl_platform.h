@@ -25,7 +25,7 @@ class sdl_platform {
   };
   sdl_platform();
   ~sdl_platform();
-  // Opens the window and renderer and uploads the atlas (with the font rasterised into it);
+  // Opens the window and renderer and uploads the atlas (its glyphs included);
   // the atlas's pixels are then freed, the GPU holds them.
   bool open(asset_store& assets, const options& opt, std::string& error);
   // Gathers input since the last call, in logical coordinates. False once the window closed.

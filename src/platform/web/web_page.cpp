@@ -1,9 +1,7 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,28 +19,9 @@ struct page_state {
   bool drawn = false;
   std::vector<input_event> replies;
   std::string dump;
-  uint64_t save_mark = 0;
-  int scan_in = 0;
   std::vector<double> step_ms;  // the game's own time per step, for the benchmark page
 };
 page_state page;
-
-// Changes whenever a file of the save folder is written: the atomic write renames a new
-// file over the old one, so its inode changes even when size and time do not.
-uint64_t save_folder_mark(const std::filesystem::path& dir) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    struct stat st {};
-    if (stat(e.path().c_str(), &st) != 0) continue;
-    mix(static_cast<uint64_t>(st.st_ino));
-    mix(static_cast<uint64_t>(st.st_size));
-    mix(static_cast<uint64_t>(st.st_mtime));
-    for (char c : e.path().filename().string()) mix(static_cast<unsigned char>(c));
-  }
-  return h;
-}
 
 class page_clipboard : public clipboard_service {
  public:
@@ -68,7 +47,12 @@ clipboard_service& web_clipboard() { return clipboard; }
 
 void web_page_attach(game& g) {
   page.g = &g;
-  page.save_mark = save_folder_mark(g.storage.dir());
+  // Each file the game writes goes to the page the moment it is in place: the page keeps a
+  // copy where a reload cannot lose it and syncs the folder to the browser's storage later.
+  g.storage.writer().written = [](const std::filesystem::path& path, std::string_view text) {
+    EM_ASM({ Module.tamsovarWrote(UTF8ToString($0), HEAPU8.subarray($1, $1 + $2)); }, path.c_str(), text.data(),
+           text.size());
+  };
 }
 
 void web_page_poll(game& g, std::vector<input_event>& out) {
@@ -91,22 +75,13 @@ void web_page_poll(game& g, std::vector<input_event>& out) {
   page.dialog_shown = asking;
 }
 
-void web_page_after_tick(game& g, int steps, double game_seconds) {
+void web_page_after_tick(game&, int steps, double game_seconds) {
   if (steps <= 0) return;
   if (!page.drawn) {
     page.drawn = true;
     EM_ASM({ Module.tamsovarFirstFrame(); });
   }
   if (page.step_ms.size() < 100000) page.step_ms.push_back(game_seconds * 1000 / steps);
-  // a few looks a second at the save folder; the page syncs it to storage after a quiet moment
-  if (--page.scan_in <= 0) {
-    page.scan_in = 15;
-    const uint64_t mark = save_folder_mark(g.storage.dir());
-    if (mark != page.save_mark) {
-      page.save_mark = mark;
-      EM_ASM({ Module.tamsovarSaved(); });
-    }
-  }
 }
 
 }  // namespace tamsovar

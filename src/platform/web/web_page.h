@@ -1,5 +1,5 @@
 // The page around the browser build. The page calls in (the state as JSON, the page hidden
-// or shown, the text dialog's reply); the game calls out (a save written, the first frame
+// or shown, the text dialog's reply); the game calls out (a file of the save written, the first frame
 // drawn, the text dialog asked). Everything browser-only lives here and in web/.
 #pragma once
 
@@ -15,7 +15,8 @@ namespace tamsovar {
 void web_page_attach(game& g);
 // Before a tick's steps: what the page asked for since the last tick, as input or as a pause.
 void web_page_poll(game& g, std::vector<input_event>& out);
-// After a tick: `steps` steps took `game_seconds` of simulation and draw-list building.
+// After a tick and its present: `steps` steps took `game_seconds` of simulation and draw-list
+// building.
 void web_page_after_tick(game& g, int steps, double game_seconds);
 // The browser's clipboard: what the game puts there goes to the system's (the save code);
 // pastes come through the page's own text box.
