@@ -94,7 +94,7 @@ const asset_store& shared_assets() {
     load_sprites(*a, dir, errors);
     a->build_atlas();
     const auto cache = std::filesystem::temp_directory_path() /
-                       ("tamsovar-test-audio-" + std::to_string(scores_hash(dir)) + ".bin");
+                       ("tamsovar-audio-cache-" + std::to_string(scores_hash(dir)) + ".bin");
     if (!read_clips(cache, a->clips)) {
       a->clips = load_audio(dir, errors);
       write_clips(cache, a->clips);

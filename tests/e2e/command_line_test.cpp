@@ -42,7 +42,8 @@ TEST(command_line, help_the_readme_and_the_manual_page_list_the_same_options) {
 TEST(command_line, an_unknown_room_is_refused_with_the_room_names) {
   testing::temp_dir d;
   std::string out;
-  const int status = testing::run_binary("--headless --frames 1 --room rm_nowhere --save-dir " + d.path.string(), out);
+  const int status =
+      testing::run_binary("--headless --frames 1 --room rm_nowhere --save-dir " + d.path.string(), out);
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(out.find("no room named rm_nowhere"), std::string::npos) << out;
   for (const char* room : {"rm_maingame", "rm_menu_home", "rm_menu_credits"})
