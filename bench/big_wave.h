@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -52,13 +53,13 @@ struct big_wave {
   void to_spawn() {
     for (int i = 0; i < 149; ++i) g->frame();
   }
-  // The spawn frame with every lure answered: a player's wave stops at max_wave_lures, these
-  // fields go past it. Call right after to_spawn().
+  // The spawn frame with every lure answered, past max_wave_enemies if asked. Call right
+  // after to_spawn().
   void spawn_frame() {
     waveGen* w = g->instances.first<waveGen>();
-    if (w && g->store.active_lures > max_wave_lures) {
+    if (w) {
       w->alarm[0] = -1;  // the frame's own spawn would stop at the cap
-      w->spawn(g->store.active_lures);
+      w->spawn(std::numeric_limits<double>::infinity());
     }
     g->frame();
   }

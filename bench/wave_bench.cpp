@@ -79,7 +79,23 @@ void BM_wave_drawn_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_wave_drawn_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_wave_steady_frame_sized)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+// 64,000 and 250,000 (the most one wave brings, max_wave_enemies) show where the field stops
+// fitting the caches and what the largest wave costs.
+BENCHMARK(BM_wave_steady_frame_sized)->Arg(4000)->Arg(16000)->Arg(64000)->Arg(250000)->Unit(benchmark::kMicrosecond);
+
+// A player's heavy wave: 300 lures in Grim Graveyard, stage 33 (18 + 14 x 300 = 4,218
+// enemies), without (0) and with (1) the draw list.
+void BM_wave_graveyard_300_lures(benchmark::State& state) {
+  bench::big_wave room({"Grim Graveyard", 33, 300, 0, 3});
+  room.g->store.attack_damage = 1;
+  room.to_spawn();
+  room.spawn_frame();
+  for (int i = 0; i < 299; ++i) room.g->frame();
+  room.g->screen.enabled = state.range(0) != 0;
+  for (auto _ : state) room.g->frame();
+  state.counters["enemies"] = room.g->instances.count<default_enemy>();
+}
+BENCHMARK(BM_wave_graveyard_300_lures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tamsovar

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content_check.h"
+#include "feel/feel.h"
 #include "platform/dump.h"
 #include "platform/game.h"
 #include "platform/headless/headless.h"
@@ -49,12 +50,14 @@ const char* usage_text =
     "  --ads MODE          none | house | instant (default house)\n"
     "  --check-data        load and check every asset and every name asked for, then exit\n"
     "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n"
+    "  --no-feel           without the presentation layer (flying coins, badges, shake ...)\n"
+    "  --frame-hashes FILE write a hash of the record and the instances after every frame\n"
     "  --room NAME         start in this room instead of the first one (an unknown name lists them)\n"
     "  --help              show this and exit\n";
 
 struct options {
-  std::string save_dir, input, record, dump, shot, export_audio, room;
-  bool headless = false, check_data = false, seeded = false;
+  std::string save_dir, input, record, dump, shot, export_audio, room, frame_hashes;
+  bool headless = false, check_data = false, seeded = false, no_feel = false;
   uint64_t seed = 0;
   long long frames = -1;
   ads_mode ads = ads_mode::house;
@@ -84,7 +87,11 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
     std::string v;
     long long n = 0;
     if (a == "--headless") o.headless = true;
-    else if (a == "--check-data")
+    else if (a == "--no-feel")
+      o.no_feel = true;
+    else if (a == "--frame-hashes") {
+      if (!value(o.frame_hashes)) return false;
+    } else if (a == "--check-data")
       o.check_data = true;
     else if (a == "--save-dir") {
       if (!value(o.save_dir)) return false;
@@ -149,7 +156,8 @@ struct session {
   std::ofstream& record;
   long long limit;  // below 0: no limit
   bool shot_at_end = false;
-  bool window = false;  // a window or a page shows every tick
+  std::ofstream* hashes = nullptr;  // --frame-hashes: one line per frame
+  bool window = false;              // a window or a page shows every tick
 #ifdef TAMSOVAR_HAVE_SDL
   sdl_platform* sdl = nullptr;
 #endif
@@ -186,6 +194,7 @@ struct session {
     const bool last = limit >= 0 && f == limit - 1;
     g.screen.enabled = window ? draw || last : last && shot_at_end;
     g.frame(events);
+    if (hashes) *hashes << g.frame_number() << ' ' << std::hex << state_hash(g) << std::dec << '\n';
     ++f;
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && !window && last) sdl->present(g.screen);
@@ -356,6 +365,7 @@ int main(int argc, char** argv) {
   web_page_attach(g);  // before the first save
 #endif
   install_game(g);
+  if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
   if (!opt.room.empty() && !g.has_room(opt.room)) {
     std::string names;
     for (const std::string& name : g.room_names()) names += "\n  " + name;
@@ -373,6 +383,15 @@ int main(int argc, char** argv) {
 
   session s(g, script, record, limit);
   s.shot_at_end = !opt.shot.empty();
+  std::ofstream hashes;
+  if (!opt.frame_hashes.empty()) {
+    hashes.open(opt.frame_hashes);
+    if (!hashes) {
+      std::fprintf(stderr, "tamsovar: cannot write %s\n", opt.frame_hashes.c_str());
+      return 2;
+    }
+    s.hashes = &hashes;
+  }
 #ifdef TAMSOVAR_HAVE_SDL
   s.sdl = sdl.get();
   s.window = want_window;

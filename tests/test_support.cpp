@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/ini_store.h"
 #include "platform/synth/load_audio.h"
@@ -121,12 +123,88 @@ std::string tap(int frame, int x, int y) {
   return lines;
 }
 
-int run_binary(const std::string& args) {
+namespace {
+int run_plain(const std::string& args) {
   std::string cmd = TAMSOVAR_BINARY;
   cmd += ' ';
   cmd += args;
   cmd += " > /dev/null 2>&1";
   return std::system(cmd.c_str());
+}
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& w) {
+  std::string out;
+  for (const auto& x : w) out += (out.empty() ? "" : " ") + x;
+  return out;
+}
+
+// The first line where two files differ, for the message.
+std::string first_difference(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::ifstream fa(a), fb(b);
+  std::string la, lb;
+  for (int n = 1;; ++n) {
+    const bool ga = static_cast<bool>(std::getline(fa, la)), gb = static_cast<bool>(std::getline(fb, lb));
+    if (!ga && !gb) return {};
+    if (ga != gb || la != lb) return "line " + std::to_string(n) + ": '" + la + "' against '" + lb + "'";
+  }
+}
+}  // namespace
+
+int run_binary(const std::string& args) {
+  std::vector<std::string> w = words(args);
+  const auto at = [&](std::string_view opt) { return std::find(w.begin(), w.end(), opt); };
+  // A replay is played twice, with the presentation layer and without it (from a copy of
+  // the same save), and the two must agree on every frame, the dump and the save: the layer
+  // only shows what the rules did.
+  const bool replay = at("--headless") != w.end() && at("--input") != w.end() && at("--no-feel") == w.end() &&
+                      at("--frame-hashes") == w.end();
+  const auto save_it = at("--save-dir");
+  if (!replay || save_it == w.end() || save_it + 1 == w.end()) return run_plain(args);
+  const std::filesystem::path save = *(save_it + 1), plain_save = save.string() + ".plain";
+  std::error_code ec;
+  std::filesystem::remove_all(plain_save, ec);
+  if (std::filesystem::exists(save))
+    std::filesystem::copy(save, plain_save, std::filesystem::copy_options::recursive);
+  const temp_dir scratch;
+  std::vector<std::string> plain = w;
+  std::filesystem::path dump, plain_dump;
+  for (size_t i = 0; i + 1 < plain.size(); ++i) {
+    if (plain[i] == "--save-dir") plain[i + 1] = plain_save.string();
+    if (plain[i] == "--dump") dump = w[i + 1], plain_dump = plain[i + 1] = (scratch.path / "dump.json").string();
+    if (plain[i] == "--shot" || plain[i] == "--record")
+      plain[i + 1] = (scratch.path / ("out" + plain[i])).string();
+  }
+  const auto hashes = scratch.path / "feel.txt", plain_hashes = scratch.path / "plain.txt";
+  const int rc = run_plain(args + " --frame-hashes " + hashes.string());
+  const int plain_rc = run_plain(joined(plain) + " --no-feel --frame-hashes " + plain_hashes.string());
+  std::string fault;
+  if (rc != plain_rc) fault = "exit " + std::to_string(rc) + " against " + std::to_string(plain_rc);
+  else if (auto d = first_difference(hashes, plain_hashes); !d.empty())
+    fault = "frame hashes differ at " + d;
+  else if (auto d2 = dump.empty() ? "" : first_difference(dump, plain_dump); !d2.empty())
+    fault = "dumps differ at " + d2;
+  else if (auto d3 = first_difference(save / "savegame.ini", plain_save / "savegame.ini"); !d3.empty())
+    fault = "saves differ at " + d3;
+  std::filesystem::remove_all(plain_save, ec);
+  if (fault.empty()) {
+    if (const char* tally = std::getenv("TAMSOVAR_FEEL_TALLY"); tally && *tally) {
+      std::ifstream h(hashes);
+      size_t frames = 0;
+      for (std::string line; std::getline(h, line);) ++frames;
+      std::ofstream(tally, std::ios::app) << frames << " frames: " << args << "\n";
+    }
+    return rc;
+  }
+  std::fprintf(stderr, "with and without the presentation layer, %s\n  (tamsovar %s)\n", fault.c_str(),
+               args.c_str());
+  return rc == 0 ? 99 : rc;
 }
 
 int run_binary(const std::string& args, std::string& output) {

@@ -26,6 +26,9 @@ bool has(const std::string& text, const std::string& s);
 // The input-file lines of a tap at (x, y): the finger down at frame, up at the next.
 std::string tap(int frame, int x, int y);
 // Runs the built game with these arguments, its output discarded; returns the exit status.
+// A headless replay with a save folder runs twice, with the presentation layer and with
+// --no-feel from a copy of the save; when the two differ in any frame's hash, the dump or the
+// save, it says where on stderr and returns 99 (or the failing exit status).
 int run_binary(const std::string& args);
 // The same, with what it printed (its output and its errors together) in output.
 int run_binary(const std::string& args, std::string& output);

@@ -31,3 +31,8 @@ target_link_options(tamsovar PRIVATE
   -sEXPORTED_FUNCTIONS=@${web_dir}/exported_functions.json
   -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html")
 set_property(TARGET tamsovar APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html)
+# For web/wasm_origins.py only: the functions keep their names (a larger file)
+option(TAMSOVAR_WEB_NAMES "Keep function names in index.wasm" OFF)
+if(TAMSOVAR_WEB_NAMES)
+  target_link_options(tamsovar PRIVATE --profiling-funcs)
+endif()

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,8 +97,8 @@ int wave(bool window) {
   for (int f = 0; f < 600 || audio.loading(); ++f) {
     if (f == 149)
       if (waveGen* w = g.instances.first<waveGen>()) {
-        w->alarm[0] = -1;  // every lure answered: a player's wave stops at max_wave_lures
-        w->spawn(s.active_lures);
+        w->alarm[0] = -1;  // every lure answered, whatever the cap
+        w->spawn(std::numeric_limits<double>::infinity());
       }
     g.frame();
     if (sdl) {

@@ -29,6 +29,7 @@ constexpr challenge_row rows[] = {
 static_assert(std::size(rows) == challenge_count_total);
 
 constexpr colour yellow = 0xfff07a, orange = 0xf6a63f, white = 0xf4f1e6, cyan = 0x9be8f7;
+constexpr colour amber_name = 0x7a2400, amber_ink = 0x4a3410, amber_progress = 0x0c3f8a;
 
 // The panels stand over the pause veil, which the stage controller draws in the late pass.
 constexpr double panel_depth = -10100;
@@ -52,7 +53,7 @@ double challenge_goal(const store_record& s, const challenge_row& r) {
 double challenge_reward(double level) { return 20 + level * level; }
 
 std::string challenge_description(const store_record& s, const challenge_row& r) {
-  return r.desc_head + calc_number(challenge_goal(s, r)) + r.desc_tail;
+  return r.desc_head + number_text(round_num(challenge_goal(s, r))) + r.desc_tail;
 }
 
 bool challenge_active(const store_record& s, double id) {
@@ -155,7 +156,13 @@ void btn_challenge::on_key_down(std::string_view key) {
   if (truthy(store.devMode) && key == "Q") alarm[0] = 3;
 }
 
-std::string btn_challenge::label() const { return myName; }
+// What the panel says, line by line: the name, the description and the progress.
+std::string btn_challenge::label() const { return myName + "\n" + myDesc + "\n" + progress_text(); }
+
+std::string btn_challenge::progress_text() const {
+  return "Level " + calc_number(myLevel) + " - " + number_text(round_num(myCur)) + "/" +
+         number_text(round_num(myCap));
+}
 
 void btn_challenge::on_draw_late(canvas& c) {
   draw_face(c);
@@ -163,21 +170,28 @@ void btn_challenge::on_draw_late(canvas& c) {
   text_style st;
   st.font = font_id::small;
   st.v = valign::top;
-  // two lines of the small type, a row apart that keeps the top rim and the lip clear
-  constexpr double line1 = 2, line2 = 14;
-  draw_text_rim(c, l, t + line1, myName, yellow, st);
-  draw_text_rim(c, l, t + line2, myDesc, white, st);
+  // On the light amber face the light inks fade into it: dark inks there, without a rim.
+  const bool amber = near(face_frame(), 4);
+  auto write = [&](double tx, double ty, const std::string& s, colour light, colour dark) {
+    if (!amber) return draw_text_rim(c, tx, ty, s, light, st);
+    text_style plain = st;
+    plain.shadow = false;
+    plain.top = plain.bottom = dark;
+    c.text(tx, ty, s, plain);
+  };
+  // Two lines of the small type, clear of the top rim and above the lip: the name and the
+  // progress (the longer texts apart), then the description and the reward.
+  constexpr double line1 = 4, line2 = 16;
+  write(l, t + line1, myName, yellow, amber_name);
+  write(l, t + line2, myDesc, white, amber_ink);
   st.h = halign::right;
-  const std::string progress = "Level " + calc_number(myLevel) + " - " + calc_number(round_num(myCur)) + "/" +
-                               calc_number(round_num(myCap));
-  // The gem stands at the right edge between the two lines; both texts end left of it, so
-  // the progress cannot run under it.
+  // The gem stands at the right edge between the two lines; both texts end left of it.
   const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
   const double gem_w = gem ? gem->width() : 0;
-  if (gem) c.sprite(gem, 0, r - gem_w / 2, t + panel_h / 2);
+  if (gem) c.sprite(gem, 0, r - gem_w / 2, t + panel_h / 2 - 1);
   const double text_r = r - gem_w - 4;
-  draw_text_rim(c, text_r, t + line2, progress, cyan, st);
-  draw_text_rim(c, text_r, t + line1, calc_number(myReward), white, st);
+  write(text_r, t + line1, progress_text(), cyan, amber_progress);
+  write(text_r, t + line2, calc_number(myReward), white, amber_ink);
 }
 
 void show_challenge_heading::on_step() {

@@ -44,6 +44,7 @@ const challenge_row* challenge_of(double id);
 double challenge_goal(const store_record& s, const challenge_row& r);
 // 20 + L squared gems.
 double challenge_reward(double level);
+// The head, the goal as a plain whole number (never the compact form) and the tail.
 std::string challenge_description(const store_record& s, const challenge_row& r);
 // True when one of the three slots holds the id.
 bool challenge_active(const store_record& s, double id);
@@ -82,7 +83,7 @@ class btn_challenge : public button {
   double myCap = 0, myCur = 0, myLevel = 1, myReward = 0;
   double checking = 5;  // tap lock in frames
 
-  static constexpr double panel_w = 440, panel_h = 32;
+  static constexpr double panel_w = 440, panel_h = 34;
 
   void on_create() override;
   void on_step() override;
@@ -94,6 +95,8 @@ class btn_challenge : public button {
   void on_draw_late(canvas& c) override;
   std::string label() const override;
   void describe(field_sink& out) const override;
+  // "Level " L " - " counter "/" goal, the counter and goal as plain whole numbers.
+  std::string progress_text() const;
 
   void refresh();
   void redraw();

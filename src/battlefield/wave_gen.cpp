@@ -44,11 +44,11 @@ void waveGen::on_timer(int n) {
   if (n == 0) spawn();
 }
 
-void waveGen::spawn(double most_lures) {
-  // However many lures are stacked, one wave answers at most max_wave_lures of them: a
-  // hundred already brings some two thousand enemies, and more would only stall the spawn
-  // frame and exhaust memory. The stacked count still lures that many stages.
-  const double lures = std::clamp(store.active_lures, 0.0, most_lures);
+void waveGen::spawn(double most_enemies) {
+  // Every stacked charge adds to this wave, up to the wave memory can hold; the stacked
+  // count still lures that many stages.
+  const double lures =
+      lures_answered(wave_for(store), store.current_stage, std::max(store.active_lures, 0.0), most_enemies);
   spacing = std::make_unique<spacing_field>(g);
   spawn_wave(lures);
   spawn_chests();
@@ -61,7 +61,7 @@ void waveGen::spawn(double most_lures) {
 void waveGen::spawn_wave(double lures) {
   for (const wave_line& l : wave_for(store)) {
     const double n = line_count(l, store.current_stage, lures);
-    for (int i = 0; i < n; ++i) spawn_enemy(g, *l.kind, l.x_from + g.random(l.x_span), battle_ground_y);
+    for (double i = 0; i < n; ++i) spawn_enemy(g, *l.kind, l.x_from + g.random(l.x_span), battle_ground_y);
   }
 }
 

@@ -29,10 +29,16 @@ struct wave_line {
 // The spawn table of an area, in the order its lines are created (it matters: a newcomer
 // that lands on an earlier enemy moves further right). The boss line comes last.
 std::span<const wave_line> area_wave(std::string_view area);
-// The most lures a single wave spawns for.
-inline constexpr double max_wave_lures = 100;
 // How many of a line come at this stage with these lure charges (0 when it does not apply).
 double line_count(const wave_line& line, double stage, double lures);
+// The most enemies one wave brings. Lures are sold without end, so play sets no bound here:
+// memory does. At about a kilobyte an enemy this is a few hundred megabytes, well inside the
+// browser build's heap; a wave larger than this would stall the spawn frame for seconds and
+// then run out of memory.
+inline constexpr double max_wave_enemies = 250000;
+// The lure charges a wave of these lines answers at this stage: all of them, unless that
+// would bring more than `most_enemies`; then as many as keep the wave within it.
+double lures_answered(std::span<const wave_line> lines, double stage, double lures, double most_enemies);
 
 class waveGen : public instance {
   TAMSOVAR_KIND(waveGen, instance)
@@ -49,9 +55,8 @@ class waveGen : public instance {
   void on_draw(canvas&) override {}
   void describe(field_sink& out) const override;
 
-  // The wave answers at most `most_lures` lure charges (the benchmarks pass more than a
-  // player can bring, for the heaviest fields).
-  void spawn(double most_lures = max_wave_lures);
+  // The wave brings at most `most_enemies` (the benchmarks may pass more).
+  void spawn(double most_enemies = max_wave_enemies);
 
  private:
   void spawn_wave(double lures);

@@ -1,6 +1,7 @@
 // The spawn tables, one per area: the heart of the game's difficulty curve. Conditions test
 // the absolute stage number, so an area's mix changes from one cycle of 100 stages to the
 // next wherever the divisor does not divide 100.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -119,6 +120,17 @@ std::span<const wave_line> area_wave(std::string_view area) {
 double line_count(const wave_line& l, double stage, double lures) {
   if (!near(std::fmod(stage, l.divisor), 0) || !(stage > l.above)) return 0;
   return l.count + l.per_lure * lures;
+}
+
+double lures_answered(std::span<const wave_line> lines, double stage, double lures, double most_enemies) {
+  double base = 0, per = 0;
+  for (const wave_line& l : lines) {
+    const double at_zero = line_count(l, stage, 0);
+    base += at_zero;
+    per += line_count(l, stage, 1) - at_zero;
+  }
+  if (per <= 0 || base + per * lures <= most_enemies) return lures;
+  return std::clamp(std::floor((most_enemies - base) / per), 0.0, lures);
 }
 
 }  // namespace tamsovar

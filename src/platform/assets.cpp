@@ -673,11 +673,13 @@ void parse_glyph_text(asset_store& store, std::string_view text, const std::stri
                                 std::to_string(digits) + " hex digits");
     if (seen[face][g]) return fault(line_no, "the character is given a second time");
     seen[face][g] = true;
+    // a row of `digits` hex digits holds its pixels from the top bit down
+    const char* hex = w[1].data();
     for (int y = 0; y < ff.cell_h; ++y) {
-      const std::string row(w[1].substr(static_cast<size_t>(y) * digits, digits));
-      // a row of `digits` hex digits holds its pixels from the top bit down
-      const uint32_t v = static_cast<uint32_t>(std::strtoul(row.c_str(), nullptr, 16)) >> (digits * 4 - ff.cell_w);
-      store.glyph_rows[face][static_cast<size_t>(g) * ff.cell_h + y] = v;
+      uint32_t v = 0;
+      for (int d = 0; d < digits; ++d, ++hex)
+        v = v << 4 | static_cast<uint32_t>(*hex <= '9' ? *hex - '0' : *hex - 'a' + 10);
+      store.glyph_rows[face][static_cast<size_t>(g) * ff.cell_h + y] = v >> (digits * 4 - ff.cell_w);
     }
   });
   for (int f = 0; f < faces_n; ++f) {

@@ -21,6 +21,19 @@ void canvas::clear() {
   quads_ = 0;
 }
 
+double inside_screen(const canvas& c, double centre_x, std::string_view s, const text_style& st) {
+  constexpr double margin = 4;
+  const double half = c.text_width(s, st) / 2 + margin;
+  if (half * 2 >= canvas::view_w) return canvas::view_w / 2;
+  return std::clamp(centre_x, half, canvas::view_w - half);
+}
+
+void canvas::translate(double dx, double dy) {
+  const auto fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  for (size_t b = 0; b < used_; ++b)
+    for (vertex& v : batches_[b].vertices) v.x += fx, v.y += fy;
+}
+
 uint64_t canvas::fingerprint() const {
   static_assert(sizeof(vertex) == 20, "vertices hash as plain bytes: no padding");
   uint64_t h = 0x9e3779b97f4a7c15ull ^ used_;

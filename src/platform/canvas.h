@@ -64,6 +64,8 @@ class canvas {
   // A hash of everything gathered: two frames with the same one show the same picture, so the
   // second need not be drawn again.
   uint64_t fingerprint() const;
+  // Moves everything gathered so far by (dx, dy) logical pixels.
+  void translate(double dx, double dy);
 
   // Sprite frame at (x, y) (its origin lands there), scaled, turned by angle degrees
   // (counter-clockwise), tinted, with opacity.
@@ -103,6 +105,9 @@ class canvas {
   size_t used_ = 0;
   size_t quads_ = 0;
 };
+
+// Where a centred text stands so that none of it runs off the screen's sides.
+double inside_screen(const canvas& c, double centre_x, std::string_view s, const text_style& st);
 
 // A box on the logical screen: left, top, right, bottom.
 struct screen_box {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/game.h"
 
@@ -57,7 +58,67 @@ class json_fields : public field_sink {
   std::ostream& out;
   bool first = true;
 };
+class hashing_fields : public field_sink {
+ public:
+  void number(std::string_view name, double v) override {
+    bytes(name.data(), name.size());
+    add(v);
+  }
+  void text(std::string_view name, std::string_view v) override {
+    bytes(name.data(), name.size());
+    bytes(v.data(), v.size());
+    add(static_cast<double>(v.size()));
+  }
+  void add(double v) {
+    uint64_t w;
+    std::memcpy(&w, &v, sizeof w);
+    h = (h ^ w) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  void bytes(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001b3ull;
+  }
+  uint64_t h = 0xcbf29ce484222325ull;
+};
 }  // namespace
+
+uint64_t state_hash(const game& g) {
+  hashing_fields f;
+  f.add(static_cast<double>(g.frame_number()));
+  f.text("room", g.room());
+  for (const auto& sf : store_fields()) {
+    if (sf.number) f.number(sf.name, g.store.*sf.number);
+    else
+      f.text(sf.name, g.store.*sf.text);
+  }
+  random_source next = g.rng;  // where the dice stand: the next roll tells
+  f.add(next.random(1));
+  f.add(next.random(1));
+  for (const auto& owned : g.instances.all()) {
+    const instance* p = owned.get();  // read only: asking a timer by its mutable door would arm it
+    if (p->removed) continue;
+    f.text("kind", p->kind->name);
+    const double fields[] = {static_cast<double>(p->id),
+                             p->x,
+                             p->y,
+                             p->visible ? 1.0 : 0.0,
+                             p->persistent ? 1.0 : 0.0,
+                             p->depth,
+                             p->image_index,
+                             p->image_speed,
+                             p->image_xscale,
+                             p->image_yscale,
+                             p->image_angle,
+                             p->image_alpha,
+                             static_cast<double>(p->image_blend)};
+    for (double v : fields) f.add(v);
+    if (p->sprite_index) f.text("sprite", p->sprite_index->name);
+    for (size_t n = 0; n < timer_bank::size(); ++n) f.add(p->alarm[n]);
+    p->describe(f);
+    f.text("label", p->label());
+  }
+  return f.h;
+}
 
 void write_dump(const game& g, std::ostream& out) {
   out << "{\n  \"frame\": " << g.frame_number() << ",\n  \"room\": " << json_escape(g.room()) << ",\n  \"store\": {";

@@ -276,6 +276,12 @@ void game::run_draw() {
     if (!i->removed) i->on_draw(screen);
   for (instance* i : order_)
     if (!i->removed) i->on_draw_late(screen);
+  if (feel) {
+    feel->draw(*this, screen);
+    double dx = 0, dy = 0;
+    feel->offset(dx, dy);
+    if (dx != 0 || dy != 0) screen.translate(dx, dy);
+  }
   ads.draw(screen);
   notices.draw(screen);
   text_input.draw(screen);
@@ -324,6 +330,7 @@ void game::frame(const std::vector<input_event>& input) {
     run_touches();
   }
   instances.compact();
+  if (feel) feel->step(*this);
   take_save_results();
   notices.step();
   run_draw();

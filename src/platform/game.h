@@ -17,6 +17,7 @@
 #include "platform/ini_store.h"
 #include "platform/input.h"
 #include "platform/notices.h"
+#include "platform/presentation.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
@@ -56,6 +57,11 @@ class game {
   notice_board notices;
   world instances;
   canvas screen;
+  // The presentation layer over the rules, when one is installed (the game's own, unless
+  // --no-feel); tests and the lab run without one unless they ask for it.
+  std::unique_ptr<presentation> feel;
+  // What a counter of the record shows on screen (the record's value without a layer).
+  double shown(presentation::counter c, double actual) const { return feel ? feel->shown(c, actual) : actual; }
 
   // Rooms, by name.
   void add_room(std::string name, room_builder build);

@@ -14,10 +14,11 @@ constexpr bool truthy(double v) { return v > 0.5; }
 
 // Equal within the tolerance, so 150 steps of 0.1 reach 15.
 inline bool near(double a, double b) { return std::fabs(a - b) < tolerance; }
-// a >= b, forgiving the drift of repeated decimal steps.
-inline bool reached(double a, double b) { return a > b - tolerance; }
-// a < b by more than the tolerance.
-inline bool below(double a, double b) { return a < b - tolerance; }
+// a >= b, forgiving the drift of repeated decimal steps. Written so that equal passes at
+// every size: at 2e11 a step of the tolerance is lost in rounding, b - tolerance is b itself.
+inline bool reached(double a, double b) { return a >= b || b - a < tolerance; }
+// a < b by at least the tolerance: not reached.
+inline bool below(double a, double b) { return !reached(a, b); }
 
 // The one rounding rule: nearest whole number, exact halves away from zero.
 inline double round_num(double v) { return std::round(v); }

@@ -67,7 +67,8 @@ bool write_window_settings(const std::filesystem::path& dir, const window_settin
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   ini_store ini(dir);
-  ini.open_new(window_settings_file);
+  // the file also keeps the game's other settings of this machine (the feel section): they stay
+  ini.open(window_settings_file);
   ini.write_real("window", "width", s.w);
   ini.write_real("window", "height", s.h);
   ini.write_real("window", "fullscreen", s.fullscreen ? 1 : 0);

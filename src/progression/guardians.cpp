@@ -94,12 +94,11 @@ void djinn_effect(dg& gd) {
 }
 
 // Bahamut sings with the others' strength: its ice waves carry Shiva's level, its fireballs
-// Ifrit's. A maker still locked lends Bahamut's own level, so Bahamut never hits for 0.
+// Ifrit's. A guardian still locked is level 0, and its half of the song strikes for nothing
+// (the ice still freezes, the fire still burns).
 void bahamut_effect(dg& gd) {
-  const double own = gd.store.guardian_bahamut_lvl;
-  const double shiva = gd.store.guardian_shiva_lvl, ifrit = gd.store.guardian_ifrit_lvl;
-  cast<ice_wave>(gd, 10, spell_ahead, shiva > 0 ? shiva : own);
-  cast<fireball>(gd, 10, spell_ahead, ifrit > 0 ? ifrit : own);
+  cast<ice_wave>(gd, 10, spell_ahead, gd.store.guardian_shiva_lvl);
+  cast<fireball>(gd, 10, spell_ahead, gd.store.guardian_ifrit_lvl);
 }
 
 const std::array<guardian_info, 6> guardians{{

@@ -90,7 +90,8 @@ perk_texts perk_card_texts(const store_record& s, double id) {
   const perk_row* p = perk_of(id);
   if (!p) return {"Slot Empty", "", "", false};
   const double c = s.*(p->level);
-  return {p->name, p->describe(c), "Level " + n(c) + ">" + n(c + 1), near(c, 0)};
+  // the level line in whole figures: compact, 9998 and 9999 would both read 10.00K
+  return {p->name, p->describe(c), "Level " + number_text(c) + ">" + number_text(c + 1), near(c, 0)};
 }
 
 double partial_sum(double v) { return v * (v + 1) / 2; }

@@ -102,10 +102,10 @@ void counters(canvas& c, const game& g, const store_record& s) {
   text_style st = style(font_id::main);
   icon(c, g, "spr_icon_gold", x + 10, 16);
   draw_text2(c, x + 26, 8, "Gold", white, st);
-  draw_text2(c, x + 74, 8, calc_number(s.gold), yellow, st);
+  draw_text2(c, x + 74, 8, calc_number(g.shown(presentation::counter::gold, s.gold)), yellow, st);
   icon(c, g, "spr_icon_gem", x + 10, 40);
   draw_text2(c, x + 26, 32, "Gems", white, st);
-  draw_text2(c, x + 74, 32, calc_number(s.gems), yellow, st);
+  draw_text2(c, x + 74, 32, calc_number(g.shown(presentation::counter::gems, s.gems)), yellow, st);
   draw_text2(c, x, 58, "Stage " + calc_number(s.current_stage), white, st);
   draw_text2(c, x, 78, "Tier " + calc_number(display_tier(s.current_stage)), white, st);
 }

@@ -52,7 +52,7 @@ const store_field fields[] = {
     N("show_healthbars", &store_record::show_healthbars, progress, flag),
     N("auto_upgrade", &store_record::auto_upgrade, progress, flag),
     N("auto_guardian", &store_record::auto_guardian, progress, flag),
-    N("auto_event", &store_record::auto_event, progress, flag),
+    N("auto_event", &store_record::auto_event, progress, choice(0, 2)),  // manual, accept, deny
     N("story_scene", &store_record::story_scene, progress, flag),
     N("tutorial", &store_record::tutorial, progress, choice(0, 7)),
     N("challenge_a", &store_record::challenge_a, progress, choice(0, 8)),

@@ -133,7 +133,8 @@ void floating_text::on_draw(canvas& c) {
   st.shadow_colour = c_black;
   st.shadow_offset = shadow_offset();
   st.top = st.bottom = text_colour();
-  c.text(x, y, text(), st);
+  const std::string t = text();
+  c.text(inside_screen(c, x, t, st), y, t, st);
 }
 
 void show_damage::on_create() { depth = depth_floating; }
@@ -144,6 +145,11 @@ void show_heal_player::on_create() {
   fade = 4.3;
 }
 std::string show_heal_player::text() const { return calc_number(myNumber); }
+
+void effect_confetti::on_draw_late(canvas& c) {
+  if (g.feel && g.feel->calm()) return;  // the scraps still fall; a calm screen just does not show them
+  draw_self(c);
+}
 
 void show_criticalhit::on_create() {
   depth = depth_floating;

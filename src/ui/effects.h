@@ -65,7 +65,7 @@ class effect_confetti : public instance {
   void on_create() override;
   void on_step() override;
   void on_draw(canvas&) override {}
-  void on_draw_late(canvas& c) override { draw_self(c); }
+  void on_draw_late(canvas& c) override;
 };
 // The 500 scraps of a level-up.
 void spawn_confetti(game& g);

@@ -6,7 +6,7 @@
 namespace tamsovar {
 
 void draw_gem_balance(canvas& c, const game& g, double right, double centre_y) {
-  const std::string gems = calc_number(g.store.gems);
+  const std::string gems = calc_number(g.shown(presentation::counter::gems, g.store.gems));
   text_style st;
   st.font = font_id::large;
   st.h = halign::right;

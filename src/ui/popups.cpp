@@ -74,7 +74,7 @@ void show_status::on_draw(canvas& c) {
   st.shadow_colour = c_black;
   st.shadow_offset = 1;
   st.top = st.bottom = yellow;
-  c.text(x, y, myText, st);
+  c.text(inside_screen(c, x, myText, st), y, myText, st);
 }
 
 void log_rotate(colour, std::string_view) {}

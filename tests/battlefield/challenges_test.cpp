@@ -111,7 +111,9 @@ TEST(challenges, goals_rewards_and_the_counts_that_pass_or_stop_at_the_goal) {
                  goal_case{2, 1, 15, 21, "Survive 15 Stages"}, goal_case{3, 2, 45, 24, "Get 45 Critical Hits"},
                  goal_case{4, 1, 30, 21, "Lifesteal 30 times"}, goal_case{5, 1, 50, 21, "Regen 50 HP"},
                  goal_case{6, 4, 25, 36, "Buy 25 Shop Items"}, goal_case{7, 1, 10, 21, "Level up 10 times"},
-                 goal_case{8, 2, 25, 24, "Use 25 Items"}}) {
+                 goal_case{8, 2, 25, 24, "Use 25 Items"},
+                 // the goal in whole figures where the compact form would say 1.02K
+                 goal_case{0, 200, 1020, 40020, "Slay 1020 Mushkins"}}) {
     const challenge_row& r = *challenge_of(c.id);
     s.*r.level = c.level;
     EXPECT_EQ(challenge_goal(s, r), c.goal) << r.name;
@@ -170,7 +172,7 @@ TEST(challenges, a_fresh_save_shows_its_three_panels_a_frame_after_they_appear) 
   const char* names[] = {"Mushroom Slayer", "Survivor", "Healer"};
   const double goals[] = {25, 15, 50};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(r.p[i]->label(), names[i]);
+    EXPECT_EQ(r.p[i]->myName, names[i]);
     EXPECT_EQ(r.p[i]->myCap, goals[i]);
     EXPECT_EQ(r.p[i]->myLevel, 1);
     EXPECT_EQ(r.p[i]->myReward, 21);
@@ -215,7 +217,7 @@ TEST(challenges, a_claim_pays_once_levels_up_and_a_new_challenge_follows) {
   EXPECT_NE(now, 2);
   EXPECT_NE(now, 5);
   EXPECT_EQ(p.my_id, now);
-  EXPECT_EQ(p.label(), challenge_of(now)->name);
+  EXPECT_EQ(p.myName, challenge_of(now)->name);
   EXPECT_EQ(r.s().challenge_a, 0);
   EXPECT_EQ(r.s().challenge_c, 5);
 }

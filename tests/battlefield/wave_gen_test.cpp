@@ -65,6 +65,25 @@ TEST(wave_gen, spawns_the_areas_table_with_lures_multiplying_each_line) {
   }
 }
 
+// Every stacked lure is answered until the wave would pass the size memory allows; then as
+// many as keep it within, the whole wave scaled down together.
+TEST(wave_gen, a_wave_answers_every_lure_up_to_the_size_memory_allows) {
+  struct row {
+    const char* area;
+    double stage, lures, most, answered;
+  };
+  const row rows[] = {
+      {"Mystic Meadows", 2, 120, max_wave_enemies, 120},   // 255 Mushkins
+      {"Grim Graveyard", 36, 300, max_wave_enemies, 300},  // 19 + 17 x 300
+      {"Mystic Meadows", 2, 1e9, 1000, 492},               // 15 + 2 x 492 = 999
+      {"Grim Graveyard", 36, 1e9, 1000, 57},               // 19 + 17 x 57 = 988
+      {"Mystic Meadows", 2, 1e9, 10, 0},                   // the bare wave is larger still
+      {"Mystic Meadows", 2, 1e15, max_wave_enemies, 124992},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(lures_answered(area_wave(r.area), r.stage, r.lures, r.most), r.answered) << r.area << " " << r.lures;
+}
+
 TEST(wave_gen, lure_charges_grow_three_waves_and_then_run_out) {
   battlefield b;
   b.store().luck = -100;

@@ -193,12 +193,12 @@ TEST(Guardians, TitansBladeWaitsOutHurtWindowsAndCutsThroughShields) {
 }
 
 // Bahamut's song borrows the others' strength: its ice waves carry Shiva's level, its
-// fireballs Ifrit's. A maker still locked lends Bahamut's own level, so it never hits for 0.
+// fireballs Ifrit's, whatever Bahamut's own; a guardian still locked lends 0.
 TEST(Guardians, BahamutSingsWithShivaAndIfritsLevels) {
   struct row {
     double bahamut, shiva, ifrit, ice, fire;
   };
-  const row rows[] = {{1, 10, 10, 10, 10}, {2, 0, 0, 2, 2}, {3, 7, 0, 7, 3}, {4, 0, 5, 4, 5}};
+  const row rows[] = {{1, 10, 10, 10, 10}, {2, 0, 0, 0, 0}, {3, 7, 0, 7, 0}, {4, 0, 5, 0, 5}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.shiva);
     field f;

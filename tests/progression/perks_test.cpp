@@ -106,6 +106,8 @@ TEST(perks, card_texts_follow_the_level_before_the_pick) {
       {15, 0, "Frost Blade", "10% chance to freeze enemies hit.", "Level 0>1", true},
       {16, 2, "Pinata", "+3% enemies drop item.", "Level 2>3", false},
       {10, 3, "Wisdom", "Orbs worth +1 XP", "Level 3>4", false},
+      // the step stays visible near the cap, where the compact form reads 10.00K twice
+      {7, 9998, "Miner", "Gain +100K Gems (+10/lev)", "Level 9998>9999", false},
       {0, 0, "Slot Empty", "", "", false},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../home/home_fixture.h"
+#include "battlefield/challenges.h"
 #include "battlefield/chests.h"
 #include "battlefield/events.h"
 #include "ui/button.h"
@@ -104,11 +105,30 @@ bool tappable(const instance& i) {
 
 // The record at the largest numbers a long game reaches, so every label shows its longest form.
 void fill_large(store_record& s) {
-  const char* amounts[] = {"cost_",        "perm_",       "have_",       "gold",           "gems",
-                           "goal_",        "card_cost",   "best_stage",  "total_runs",     "enemies_slain",
-                           "bosses_slain", "gems_earned", "gold_earned", "total_upgrades", "challenges_completed",
-                           "attack_",      "maxhp",       "hp",          "dodge_chance",   "regen",
-                           "killgold",     "critical_",   "defense",     "lifesteal_",     "luck"};
+  const char* amounts[] = {"cost_",
+                           "perm_",
+                           "have_",
+                           "gold",
+                           "gems",
+                           "card_cost",
+                           "best_stage",
+                           "total_runs",
+                           "enemies_slain",
+                           "bosses_slain",
+                           "gems_earned",
+                           "gold_earned",
+                           "total_upgrades",
+                           "challenges_completed",
+                           "attack_",
+                           "maxhp",
+                           "hp",
+                           "dodge_chance",
+                           "regen",
+                           "killgold",
+                           "critical_",
+                           "defense",
+                           "lifesteal_",
+                           "luck"};
   const char* levels[] = {"lvl_",
                           "guardian_shiva_lvl",
                           "guardian_phoenix_lvl",
@@ -130,6 +150,8 @@ void fill_large(store_record& s) {
   for (const char* card : {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb", "card_critgold",
                            "card_rage", "card_supplydrop", "card_axes", "card_evilcreed", "card_mastery"})
     s.*find_store_field(card)->number = 88800;
+  // a challenge counts up to its goal and no further
+  for (const challenge_row& r : challenge_table()) s.*r.counter = challenge_goal(s, r);
   s.slot_2_unlocked = s.slot_3_unlocked = s.slot_4_unlocked = 1;
   s.card_slot_1 = 2, s.card_slot_2 = 3, s.card_slot_3 = 4, s.card_slot_4 = 0;  // one slot left open
 }

@@ -137,14 +137,12 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
          f.g().instances.for_each<btn_lvl_upgrade>([&](btn_lvl_upgrade& b) { ids.push_back(b.my_id); });
          EXPECT_EQ(ids, (std::vector<double>{0, 0, 0}));
        }},
-      {"ten million lures: a wave of bounded size, and one stage used up",
-       story + "current_stage=2\nactive_lures=1e7\n", nullptr, 200,
+      {"a billion lures: the wave stops where memory would, and one stage is used up",
+       story + "current_stage=2\nactive_lures=1e9\n", nullptr, 200,
        [](started_game& f) {
-         EXPECT_EQ(f.s().active_lures, 1e7 - 1);
-         EXPECT_EQ(count_enemies(f), 15 + 2 * max_wave_lures);
+         EXPECT_EQ(f.s().active_lures, 1e9 - 1);
+         EXPECT_EQ(count_enemies(f), 15 + 2 * std::floor((max_wave_enemies - 15) / 2));
        }},
-      {"a billion lures", story + "current_stage=2\nactive_lures=1e9\n", nullptr, 200,
-       [](started_game& f) { EXPECT_EQ(count_enemies(f), 15 + 2 * max_wave_lures); }},
       {"negative lures do not shrink the wave", story + "current_stage=2\nactive_lures=-5\n", nullptr, 200,
        [](started_game& f) {
          EXPECT_EQ(f.s().active_lures, 0);

@@ -63,5 +63,32 @@ TEST(format, general_form) {
   for (const auto& k : cases) EXPECT_EQ(number_text(k.value), k.shown) << k.value;
 }
 
+// "At least" forgives the tolerance of repeated decimal steps and no more, at every size:
+// above about 1.4e11 a subtracted 0.00001 vanishes in rounding, and equal must still pass.
+TEST(format, at_least_holds_equal_at_every_size) {
+  double steps = 0;
+  for (int i = 0; i < 150; ++i) steps += 0.1;
+  struct row {
+    double a, b;
+    bool reached;
+  };
+  const row rows[] = {
+      {steps, 15, true},
+      {15 - 2e-5, 15, false},
+      {2e11, 2e11, true},
+      {2e11 - 0.5, 2e11, false},
+      {2.5e11, 2.5e11, true},
+      {1e11, 1e11, true},
+      {999999999999999, 999999999999999, true},
+      {1e15 - 2, 1e15 - 1, false},
+      {1e15, 999999999999999, true},
+      {0, 1e-6, true},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(reached(r.a, r.b), r.reached) << r.a << " against " << r.b;
+    EXPECT_EQ(below(r.a, r.b), !r.reached) << r.a << " against " << r.b;
+  }
+}
+
 }  // namespace
 }  // namespace tamsovar

@@ -14,6 +14,7 @@
 
 namespace tamsovar {
 class asset_store;
+class game;
 struct gold_upgrade_info;
 struct perm_upgrade;
 struct shop_item;
@@ -89,8 +90,11 @@ struct career_options {
   std::filesystem::path save_dir;   // the player's own folder
   std::filesystem::path from_save;  // a savegame.ini to start from, or empty for a fresh one
   long long max_run_frames = 4'000'000;
-  std::filesystem::path fault_dump;  // where the state goes when a check fails
-  int trace_every = 0;               // frames between lines of where the game stands, on stderr (0: none)
+  std::filesystem::path fault_dump;           // where the state goes when a check fails
+  int trace_every = 0;                        // frames between lines of where the game stands, on stderr (0: none)
+  bool feel = false;                          // with the presentation layer over the game
+  int draw_every = 0;                         // draw every Nth frame (0: never, as headless runs do)
+  std::function<void(const game&)> on_frame;  // after every frame
 };
 
 // Raised when a check fails: the message says who, where and what.

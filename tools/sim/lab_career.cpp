@@ -9,6 +9,7 @@
 
 #include "battlefield/chests.h"
 #include "battlefield/events.h"
+#include "feel/feel.h"
 #include "ui/button.h"
 #include "progression/card_book.h"
 #include "home/cards.h"
@@ -411,6 +412,7 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   g->screen.enabled = false;
   g->storage.writer().sync = false;  // a throwaway career need not survive a power cut
   install_game(*g);
+  if (o.feel) install_feel(*g);
   g->start(first_room);
   bot b(*g, p);
   store_record& s = g->store;
@@ -437,7 +439,9 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
     const double kills_before = s.enemies_killed_run, level_before = s.level;
     hud* before = g->instances.first<hud>();
     const bool over_before = before && truthy(before->game_over);
+    g->screen.enabled = o.draw_every > 0 && g->frame_number() % static_cast<uint64_t>(o.draw_every) == 0;
     g->frame(input);
+    if (o.on_frame) o.on_frame(*g);
     if (platform.audio.played.size() > 256) platform.audio.played.clear();  // nobody listens
 
     for (const auto& f : store_fields())

@@ -180,11 +180,16 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     return false;
   }
   // The pages go up a band of rows at a time, composed from the sprites' frames and the baked
-  // glyphs: no CPU copy of a whole page is ever held, and each texel is sent once.
+  // glyphs: no CPU copy of a whole page is ever held, and each texel is sent once. Under WebGL
+  // each upload is a trip through the browser, so there a page goes up whole, at once.
   std::vector<pixel> band;
-  constexpr int band_rows = 64;
   for (int p = 0; p < static_cast<int>(assets.pages.size()); ++p) {
     const atlas_page& pg = assets.pages[p];
+#ifdef __EMSCRIPTEN__
+    const int band_rows = pg.h;
+#else
+    constexpr int band_rows = 64;
+#endif
     SDL_Texture* t = SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pg.w, pg.h);
     if (!t) {
       error = SDL_GetError();

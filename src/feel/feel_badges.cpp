@@ -1,0 +1,156 @@
+// Badges: a dot where something waits for the player. Each one only asks the rules whether
+// a challenge can be claimed or a purchase made; it never decides that itself.
+#include <algorithm>
+#include <cmath>
+
+#include "battlefield/challenges.h"
+#include "feel/feel_layer.h"
+#include "home/home_buttons.h"
+#include "home/perm_upgrades.h"
+#include "home/shop.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "progression/gold_upgrades.h"
+#include "progression/guardians.h"
+#include "progression/pause.h"
+#include "run/hud.h"
+
+namespace tamsovar {
+
+namespace {
+constexpr colour badge_red = 0xd8433a, badge_rim = 0x7a1f2b, mint = 0x9be0c0, ink = 0x16122a;
+constexpr double upgrade_pulse_frames = 40;
+
+bool challenge_claimable(const store_record& s) {
+  for (double id : {s.challenge_a, s.challenge_b, s.challenge_c})
+    if (const challenge_row* r = challenge_of(id); r && reached(s.*(r->counter), challenge_goal(s, *r)))
+      return true;
+  return false;
+}
+
+bool affordable(const store_record& s, const kind_info& k) {
+  if (&k == &nav_button::btn_perm_upgrades)
+    return std::any_of(perm_upgrades().begin(), perm_upgrades().end(),
+                       [&](const perm_upgrade& u) { return !perm_capped(s, u) && reached(s.gems, s.*(u.cost)); });
+  if (&k == &nav_button::btn_perm_items)
+    return std::any_of(shop_items().begin(), shop_items().end(),
+                       [&](const shop_item& i) { return i.price > 0 && reached(s.gems, i.price); });
+  if (&k == &nav_button::btn_cards) return reached(s.gems, s.card_cost);
+  if (&k == &nav_button::btn_guardians_menu)
+    return std::any_of(guardian_table().begin(), guardian_table().end(), [&](const guardian_info& gi) {
+      return reached(s.have_skullkeys, guardian_price(gi, s.*(gi.level)));
+    });
+  return false;
+}
+
+void badge(canvas& c, double x, double y, double beat) {
+  const double r = 7 + 1.2 * beat;
+  c.disc(x, y, r + 1.5, ink, ink, 0.8);
+  c.disc(x, y, r, 0xff8a7a, badge_red);
+  text_style st;
+  st.font = font_id::small;
+  st.h = halign::center;
+  st.v = valign::middle;
+  c.text(x, y, "!", st);
+  (void)badge_rim;
+}
+
+// The Tower is not open yet: its button is dimmed and carries a padlock.
+void padlock(canvas& c, const instance& i) {
+  double l, t, r, b;
+  if (!i.bbox(l, t, r, b)) return;
+  c.rect(l + 2, t + 2, r - 2, b - 2, ink, 0.35);
+  const double x = r - 22, y = (t + b) / 2 - 2;
+  c.frame_rect(x - 5, y - 11, x + 5, y, 2, 0xc2c7d2);  // the shackle
+  c.rect(x - 8, y - 2, x + 8, y + 10, ink);
+  c.gradient(x - 7, y - 1, x + 7, y + 9, 0xfff07a, 0xe6ab2a);
+  c.rect(x - 1, y + 2, x + 1, y + 6, ink);
+}
+
+// The top-right corner of an instance's box.
+bool corner(const instance& i, double& x, double& y) {
+  double l, t, r, b;
+  if (!i.bbox(l, t, r, b)) return false;
+  x = r - 6;
+  y = t + 4;
+  return true;
+}
+}  // namespace
+
+void feel_layer::step_badges(game& g) {
+  for (auto& p : upgrade_pulse_) p.second -= 1;
+  upgrade_pulse_.erase(
+      std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [](const auto& p) { return p.second <= 0; }),
+      upgrade_pulse_.end());
+  if (room_ != "rm_maingame") {
+    affordable_.clear();
+    return;
+  }
+  // an in-run upgrade that just came within reach pulses once
+  std::vector<uint64_t> now;
+  g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) {
+    if (!u.lit()) return;
+    now.push_back(u.id);
+    if (std::find(affordable_.begin(), affordable_.end(), u.id) == affordable_.end() && !affordable_.empty() &&
+        !settings.reduced_motion)
+      upgrade_pulse_.push_back({u.id, upgrade_pulse_frames});
+  });
+  // the first frame of a battle menu only learns what is affordable
+  if (affordable_.empty() && !now.empty()) affordable_.push_back(0);
+  for (uint64_t id : now)
+    if (std::find(affordable_.begin(), affordable_.end(), id) == affordable_.end()) affordable_.push_back(id);
+  affordable_.erase(
+      std::remove_if(affordable_.begin(), affordable_.end(),
+                     [&](uint64_t id) { return id != 0 && std::find(now.begin(), now.end(), id) == now.end(); }),
+      affordable_.end());
+}
+
+void feel_layer::draw_badges(game& g, canvas& c) {
+  const double beat = 0.5 + 0.5 * std::sin(static_cast<double>(frames_) * 0.12);
+  const store_record& s = g.store;
+  if (room_ == "rm_maingame") {
+    const bool claim = challenge_claimable(s);
+    const hud* h = g.instances.first<hud>();
+    const bool paused = h && truthy(h->game_paused);
+    if (claim && !paused)
+      if (const btn_pause* p = g.instances.first<btn_pause>(); p && p->visible) {
+        double x, y;
+        if (corner(*p, x, y)) badge(c, x, y, beat);
+      }
+    g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) {
+      auto it = std::find_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [&](auto& p) { return p.first == u.id; });
+      double l, t, r, b;
+      if (it == upgrade_pulse_.end() || !u.visible || !u.bbox(l, t, r, b)) return;
+      const double k = it->second / upgrade_pulse_frames;
+      const double grow = (1 - k) * 6;
+      c.frame_rect(l - grow, t - grow, r + grow, b + grow, 2, 0xfff07a, k);
+    });
+  }
+  // "Claim!" on every panel whose goal is reached, wherever the panels stand
+  g.instances.for_each<btn_challenge>([&](btn_challenge& p) {
+    if (!p.lit() || !p.visible) return;
+    const double r = p.x + btn_challenge::panel_w / 2, t = p.y - btn_challenge::panel_h / 2;
+    text_style st;
+    st.font = font_id::small;
+    st.h = halign::center;
+    st.v = valign::middle;
+    st.top = st.bottom = ink;
+    const double w = c.text_width("Claim!", st) + 10, cx = r - w / 2 - 4, cy = t - 3 - beat;
+    c.rect(cx - w / 2, cy - 8, cx + w / 2, cy + 8, mint);
+    c.frame_rect(cx - w / 2, cy - 8, cx + w / 2, cy + 8, 1, ink, 0.9);
+    c.text(cx, cy, "Claim!", st);
+  });
+  if (room_ == "rm_menu_home")
+    if (instance* t = g.instances.first(nav_button::btn_tower); t && t->visible) padlock(c, *t);
+  if (room_ == "rm_menu_home")
+    for (const kind_info* k : {&nav_button::btn_perm_upgrades, &nav_button::btn_perm_items, &nav_button::btn_cards,
+                               &nav_button::btn_guardians_menu}) {
+      if (!affordable(s, *k)) continue;
+      if (instance* i = g.instances.first(*k); i && i->visible) {
+        double x, y;
+        if (corner(*i, x, y)) badge(c, x, y, beat);
+      }
+    }
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,122 @@
+// What the layer draws over the world: coins on their way, "+N", counter pulses, the boss's
+// banner and bar, and the count of a wave that runs off the screen.
+#include <algorithm>
+#include <cmath>
+
+#include "battlefield/default_enemy.h"
+#include "feel/feel_layer.h"
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "ui/format.h"
+#include "run/hud.h"
+
+namespace tamsovar {
+
+namespace {
+constexpr colour ink = 0x16122a, yellow = 0xfff07a, orange = 0xf6a63f, red = 0xc23a33, dark_red = 0x7a1f2b,
+                 white = 0xf4f1e6;
+constexpr double boss_bar_w = 360, boss_bar_y = 132;
+constexpr int wave_count_from = 20;  // fewer off the screen are seen coming anyway
+
+bool battle_veiled(game& g) {
+  const hud* h = g.instances.first<hud>();
+  return !h || truthy(h->game_paused) || truthy(h->game_over);
+}
+
+text_style shadowed(font_id f, colour top, colour bottom, halign h = halign::center) {
+  text_style st;
+  st.font = f;
+  st.h = h;
+  st.v = valign::middle;
+  st.top = top;
+  st.bottom = bottom;
+  st.shadow = true;
+  st.shadow_colour = c_black;
+  st.shadow_offset = 1;
+  return st;
+}
+}  // namespace
+
+void feel_layer::draw_rewards(game& g, canvas& c) {
+  const sprite_asset* gold = g.assets.sprite("spr_icon_gold");
+  const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
+  const bool veiled = room_ == "rm_maingame" && battle_veiled(g);
+  if (!veiled)
+    for (const riser& r : risers_) {
+      text_style st = shadowed(font_id::main, yellow, orange);
+      st.alpha = std::clamp((48 - r.age) / 16, 0.0, 1.0);
+      const std::string t = "+" + calc_number(r.amount);
+      const double half = c.text_width(t, st) / 2 + 2;
+      c.text(std::clamp(r.x, half, room_width - half), r.y, t, st);
+    }
+  for (const coin& k : coins_) {
+    double tx, ty;
+    if (!target_of(k.which, tx, ty)) continue;
+    const sprite_asset* s = k.which == counter::gold ? gold : gem;
+    if (!s) continue;
+    if (k.age < k.delay) {
+      // the coin pops out where it was earned before it sets off
+      const double grow = std::clamp(k.age / std::max(1.0, k.delay), 0.3, 1.0);
+      c.sprite(s, 0, k.sx, k.sy, grow, grow);
+      continue;
+    }
+    const double t = std::clamp((k.age - k.delay) / k.duration, 0.0, 1.0);
+    const double u = t * t * (3 - 2 * t) * 0.4 + t * t * 0.6;  // slow to leave, quick to arrive
+    const double a = (1 - u) * (1 - u), b = 2 * (1 - u) * u, e = u * u;
+    const double x = a * k.sx + b * k.cx + e * tx, y = a * k.sy + b * k.cy + e * ty;
+    const double scale = 1.15 - 0.35 * u;
+    c.sprite(s, 0, x, y, scale, scale);
+  }
+  // a counter that just took a coin swells for a moment
+  for (counter which : {counter::gold, counter::gems}) {
+    const drawn_counter& d = counter_of(which);
+    double tx, ty;
+    if (d.pulse <= 0 || !target_of(which, tx, ty)) continue;
+    const sprite_asset* s = which == counter::gold ? gold : gem;
+    const double p = d.pulse / pulse_frames;
+    c.disc(tx, ty, 8 + 8 * p, white, yellow, 0.35 * p);
+    if (s) c.sprite(s, 0, tx, ty, 1 + 0.45 * p, 1 + 0.45 * p);
+  }
+}
+
+void feel_layer::draw_boss(game& g, canvas& c) {
+  if (room_ != "rm_maingame" || battle_veiled(g)) return;
+  if (banner_ > 0) {
+    // in quickly, held, out slowly
+    const double age = 150 - banner_;
+    const double alpha = std::clamp(std::min(age / 10, banner_ / 40), 0.0, 1.0);
+    const double pop = age < 10 ? 1.6 - 0.06 * age : 1.0;
+    c.rect(0, 226, room_width, 286, ink, 0.55 * alpha);
+    c.rect(0, 226, room_width, 228, red, alpha);
+    c.rect(0, 284, room_width, 286, red, alpha);
+    text_style st = shadowed(font_id::title, orange, red);
+    st.alpha = alpha;
+    st.scale = pop;
+    st.shadow_offset = 3;
+    c.text(room_width / 2, 256, "BOSS", st);
+  }
+  if (!boss_alive_) return;
+  const double l = (room_width - boss_bar_w) / 2, r = l + boss_bar_w;
+  const double f = boss_maxhp_ > 0 ? std::clamp(boss_hp_ / boss_maxhp_, 0.0, 1.0) : 0;
+  c.text(room_width / 2, boss_bar_y - 10, boss_name_, shadowed(font_id::main, yellow, orange));
+  c.rect(l - 2, boss_bar_y - 2, r + 2, boss_bar_y + 12, c_black, 0.85);
+  c.rect(l, boss_bar_y, r, boss_bar_y + 10, dark_red, 0.9);
+  if (f > 0) c.gradient(l, boss_bar_y, l + boss_bar_w * f, boss_bar_y + 10, 0xe8574a, red);
+  c.frame_rect(l - 2, boss_bar_y - 2, r + 2, boss_bar_y + 12, 1, white, 0.8);
+}
+
+void feel_layer::draw_wave_count(game& g, canvas& c) {
+  if (room_ != "rm_maingame" || battle_veiled(g)) return;
+  int beyond = 0;
+  g.instances.for_each<default_enemy>([&](default_enemy& e) {
+    if (e.x - e.sprite_width() / 2 > room_width) ++beyond;
+  });
+  if (beyond < wave_count_from) return;
+  const std::string t = "x" + std::to_string(beyond) + " >";
+  text_style st = shadowed(font_id::main, white, 0xc2c7d2, halign::right);
+  const double w = c.text_width(t, st);
+  c.rect(room_width - w - 14, battle_ground_y - 96, room_width, battle_ground_y - 72, ink, 0.6);
+  c.text(room_width - 6, battle_ground_y - 84, t, st);
+}
+
+}  // namespace tamsovar

@@ -1,0 +1,272 @@
+#include "feel/feel_layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battlefield/default_enemy.h"
+#include "ui/effects.h"
+#include "battlefield/enemies.h"
+#include "platform/game.h"
+#include "platform/ini_store.h"
+#include "platform/numbers.h"
+#include "platform/screen_fit.h"
+#include "progression/guardian_shots.h"
+#include "run/hud.h"
+#include "run/player.h"
+#include "ui/popups.h"
+
+namespace tamsovar {
+
+namespace {
+constexpr double column_width = 56;        // kills this close in one frame share their coins
+constexpr double riser_merge_frames = 12;  // a "+N" still this young takes the next kills in
+constexpr double tick_share = 0.18;        // a counter closes this share of its gap a frame
+constexpr double shake_decay = 0.82;
+constexpr double most_shake = 5;
+constexpr uint64_t coin_sound_gap = 5;  // frames between two coin sounds, however many land
+}  // namespace
+
+feel_settings read_feel_settings(const std::filesystem::path& dir) {
+  ini_store ini(dir);
+  ini.open(window_settings_file);
+  feel_settings s;
+  s.reduced_motion = ini.read_real(feel_section, "reduced_motion", 0) > 0.5;
+  return s;
+}
+
+void install_feel(game& g, const feel_settings& s) { g.feel = std::make_unique<feel_layer>(s); }
+
+double feel_layer::shown(counter c, double actual) const {
+  const drawn_counter& d = counter_of(c);
+  if (!d.known || d.shown >= actual) return actual;
+  // whole numbers while it climbs, so the digits tick rather than blur
+  const double v = std::floor(d.shown);
+  return std::max(0.0, std::min(v, actual));
+}
+
+void feel_layer::offset(double& dx, double& dy) const {
+  dx = shake_x_;
+  dy = shake_y_;
+}
+
+void feel_layer::shake(double pixels) {
+  if (settings.reduced_motion) return;
+  shake_ = std::min(most_shake, std::max(shake_, pixels));
+}
+
+bool feel_layer::target_of(counter which, double& x, double& y) const {
+  if (room_ == "rm_maingame") {
+    x = 310;
+    y = which == counter::gold ? 16 : 40;
+    return true;
+  }
+  if (which == counter::gold) return false;
+  if (room_ == "rm_title" || room_ == "rm_menu_home") {
+    x = 430, y = 26;
+    return true;
+  }
+  if (room_.rfind("rm_menu_", 0) == 0) {
+    x = 430, y = 122;
+    return true;
+  }
+  return false;
+}
+
+void feel_layer::watch_new_instances(game& g) {
+  kills_.clear();
+  popups_.clear();
+  const auto& all = g.instances.all();
+  // the newest instances sit at the end, in creation order: walk back to the last one seen
+  size_t from = all.size();
+  while (from > 0 && all[from - 1]->id > seen_id_) --from;
+  for (size_t i = from; i < all.size(); ++i) {
+    const instance& p = *all[i];
+    seen_id_ = std::max(seen_id_, p.id);
+    if (p.removed) continue;
+    if (p.is<enemy_death>()) kills_.push_back({p.x, p.y - 48});
+    else if (p.is<show_reward>())
+      popups_.push_back({room_width / 2, p.y});
+    else if (p.is<show_status>())
+      popups_.push_back({std::clamp(p.x, 40.0, room_width - 40), p.y});
+    else if (p.is<show_criticalhit>())
+      shake(2);
+    else if (p.is<show_damage_player>())
+      shake(3);
+    else if (p.is<guardian_spell>())
+      shake(4);
+  }
+}
+
+void feel_layer::fly(counter which, double x, double y, double amount) {
+  double tx, ty;
+  if (settings.reduced_motion || !target_of(which, tx, ty) || amount <= 0) return;
+  // a few coins for a small sum, more for a large one, never more than the sky holds
+  const int n = std::clamp(static_cast<int>(std::ceil(std::log2(amount + 1))), 1, 5);
+  for (int k = 0; k < n; ++k) {
+    const double share = amount / n;
+    if (coins_.size() >= most_coins) {
+      // the sky is full: the newest coin carries the rest
+      coins_.back().value += amount - share * k;
+      break;
+    }
+    coin c;
+    c.sx = x + dice_.range(-10, 10);
+    c.sy = y + dice_.range(-8, 8);
+    c.cx = (c.sx + tx) / 2 + dice_.range(-60, 60);
+    c.cy = std::min(c.sy, ty) - dice_.range(20, 90);
+    c.age = 0;
+    c.delay = k * 3 + dice_.range(0, 3);
+    c.duration = 34 + dice_.range(0, 12);
+    c.value = share;
+    c.which = which;
+    coins_.push_back(c);
+    (which == counter::gold ? gold_ : gems_).in_flight += share;
+  }
+}
+
+void feel_layer::pay_out(game& g, counter which, double amount, const std::vector<source>& from) {
+  std::vector<source> origins = from;
+  if (origins.empty()) {
+    if (const player* k = g.instances.first<player>()) origins.push_back({k->x, k->y - 40});
+    else
+      origins.push_back({room_width / 2, room_height / 2});
+  }
+  // one share per column of the battlefield: a wave felled at once makes a few coins
+  std::vector<std::pair<int, source>> columns;
+  std::vector<int> weight;
+  for (const source& s : origins) {
+    const int col = static_cast<int>(std::floor(s.x / column_width));
+    auto it = std::find_if(columns.begin(), columns.end(), [&](auto& c) { return c.first == col; });
+    if (it == columns.end()) {
+      columns.push_back({col, s});
+      weight.push_back(1);
+    } else {
+      ++weight[static_cast<size_t>(it - columns.begin())];
+    }
+  }
+  const double total = static_cast<double>(origins.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const double share = amount * weight[i] / total;
+    const source& s = columns[i].second;
+    fly(which, s.x, s.y, share);
+    if (which != counter::gold || room_ != "rm_maingame") continue;
+    // "+N" where the gold was paid, gathering the kills that follow in the same place
+    auto r = std::find_if(risers_.begin(), risers_.end(), [&](const riser& q) {
+      return q.column == columns[i].first && q.age < riser_merge_frames && q.which == which;
+    });
+    if (r != risers_.end()) r->amount += share;
+    else if (risers_.size() < most_risers)
+      risers_.push_back({std::clamp(s.x, 24.0, room_width - 24), s.y, 0, share, which, columns[i].first});
+  }
+}
+
+void feel_layer::step_counter(game& g, drawn_counter& d, counter which, double actual) {
+  if (!d.known) {
+    d = {};
+    d.shown = d.last_actual = actual;
+    d.known = true;
+    return;
+  }
+  const double gained = actual - d.last_actual;
+  if (gained > 0) pay_out(g, which, gained, which == counter::gold && !kills_.empty() ? kills_ : popups_);
+  d.last_actual = actual;
+  // spent while coins were on their way: they land with nothing in them
+  if (d.in_flight > actual) {
+    for (coin& c : coins_)
+      if (c.which == which) c.value = 0;
+    d.in_flight = 0;
+  }
+  const double target = actual - d.in_flight;
+  if (target <= d.shown) d.shown = target;
+  else
+    d.shown = std::min(target, d.shown + std::max(1.0, (target - d.shown) * tick_share));
+  if (d.pulse > 0) d.pulse -= 1;
+}
+
+void feel_layer::step_coins(game& g) {
+  bool gold_landed = false, gem_landed = false;
+  for (coin& c : coins_) {
+    c.age += 1;
+    if (c.age < c.delay + c.duration) continue;
+    drawn_counter& d = c.which == counter::gold ? gold_ : gems_;
+    d.in_flight = std::max(0.0, d.in_flight - c.value);
+    d.pulse = pulse_frames;
+    (c.which == counter::gold ? gold_landed : gem_landed) = true;
+    c.age = -1;  // landed
+  }
+  coins_.erase(std::remove_if(coins_.begin(), coins_.end(), [](const coin& c) { return c.age < 0; }), coins_.end());
+  if (gold_landed && frames_ - last_coin_sound_ >= coin_sound_gap) {
+    g.audio.play("sfx_coin");
+    last_coin_sound_ = frames_;
+  }
+  if (gem_landed && frames_ - last_gem_sound_ >= coin_sound_gap) {
+    g.audio.play("sfx_gem");
+    last_gem_sound_ = frames_;
+  }
+  for (riser& r : risers_) r.age += 1, r.y -= 0.6;
+  risers_.erase(std::remove_if(risers_.begin(), risers_.end(), [](const riser& r) { return r.age > 48; }),
+                risers_.end());
+}
+
+void feel_layer::step_boss(game& g) {
+  // bosses are few and of their own kinds: asking each kind is cheap, even in a full wave
+  const default_enemy* boss = nullptr;
+  for (const enemy_row* row : enemy_rows()) {
+    if (!row->boss || boss) continue;
+    if (instance* i = g.instances.first(*row)) boss = static_cast<const default_enemy*>(i);
+  }
+  if (!boss) {
+    boss_alive_ = false;
+    boss_id_ = 0;
+    if (banner_ > 0) banner_ -= 1;
+    return;
+  }
+  if (boss->id != boss_id_) {
+    boss_id_ = boss->id;
+    boss_hp_ = boss->hp;
+    banner_ = 150;
+    g.audio.play("sfx_boss_arrive");
+    shake(3);
+  } else if (boss->hp < boss_hp_) {
+    shake(2.5);
+  }
+  boss_alive_ = true;
+  boss_hp_ = boss->hp;
+  boss_maxhp_ = boss->maxhp;
+  boss_name_ = boss->myName;
+  if (banner_ > 0) banner_ -= 1;
+}
+
+void feel_layer::step(game& g) {
+  ++frames_;
+  if (g.room() != room_) {
+    // a new screen: what was on its way to the old one's counters lands at once
+    room_ = g.room();
+    coins_.clear();
+    risers_.clear();
+    gold_.in_flight = gems_.in_flight = 0;
+    banner_ = 0;
+    boss_id_ = 0;
+    boss_alive_ = false;
+  }
+  watch_new_instances(g);
+  step_counter(g, gold_, counter::gold, g.store.gold);
+  step_counter(g, gems_, counter::gems, g.store.gems);
+  step_coins(g);
+  if (room_ == "rm_maingame") step_boss(g);
+  step_badges(g);
+  // the shake settles by itself; its direction is the layer's own roll
+  shake_ *= shake_decay;
+  if (shake_ < 0.3) shake_ = 0;
+  shake_x_ = shake_ > 0 ? std::round(dice_.range(-shake_, shake_)) : 0;
+  shake_y_ = shake_ > 0 ? std::round(dice_.range(-shake_, shake_)) : 0;
+}
+
+void feel_layer::draw(game& g, canvas& c) {
+  draw_boss(g, c);
+  draw_wave_count(g, c);
+  draw_rewards(g, c);
+  draw_badges(g, c);
+}
+
+}  // namespace tamsovar

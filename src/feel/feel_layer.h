@@ -1,0 +1,98 @@
+// The presentation layer's state: what flies, rises, pulses and shakes. It reads the world
+// and the record after each frame's rules; it owns its own random source, so that where a
+// coin flies never moves the game's dice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "feel/feel.h"
+#include "platform/presentation.h"
+#include "platform/random.h"
+
+namespace tamsovar {
+
+class instance;
+
+class feel_layer : public presentation {
+ public:
+  explicit feel_layer(const feel_settings& s) : settings(s) {}
+  void step(game& g) override;
+  void draw(game& g, canvas& c) override;
+  void offset(double& dx, double& dy) const override;
+  double shown(counter c, double actual) const override;
+  bool calm() const override { return settings.reduced_motion; }
+
+  feel_settings settings;
+
+  // Flying rewards: many kills at once merge into a few coins, and at most this many fly.
+  static constexpr size_t most_coins = 48;
+  static constexpr size_t most_risers = 14;
+  static constexpr double pulse_frames = 14;  // a counter swells this long when a coin lands
+
+  struct coin {
+    double sx, sy, cx, cy;  // start and bend
+    double age, delay, duration;
+    double value;
+    counter which;
+  };
+  struct riser {
+    double x, y, age, amount;
+    counter which;
+    int column;
+  };
+  // One counter on screen: the value it shows catches up with the record minus what is
+  // still on its way.
+  struct drawn_counter {
+    double shown = 0;
+    double in_flight = 0;
+    double last_actual = 0;
+    double pulse = 0;  // frames of pulse left
+    bool known = false;
+  };
+
+  const std::vector<coin>& coins() const { return coins_; }
+  const drawn_counter& counter_of(counter c) const { return c == counter::gold ? gold_ : gems_; }
+
+ private:
+  struct source {
+    double x, y;
+  };
+  void watch_new_instances(game& g);
+  void pay_out(game& g, counter which, double amount, const std::vector<source>& from);
+  void fly(counter which, double x, double y, double amount);
+  void step_counter(game& g, drawn_counter& d, counter which, double actual);
+  void step_coins(game& g);
+  void step_boss(game& g);
+  void step_badges(game& g);
+  void shake(double pixels);
+  bool target_of(counter which, double& x, double& y) const;
+
+  void draw_rewards(game& g, canvas& c);
+  void draw_badges(game& g, canvas& c);
+  void draw_boss(game& g, canvas& c);
+  void draw_wave_count(game& g, canvas& c);
+
+  random_source dice_{0x5eed};
+  std::string room_;
+  uint64_t seen_id_ = 0;
+  uint64_t frames_ = 0;
+  drawn_counter gold_, gems_;
+  std::vector<coin> coins_;
+  std::vector<riser> risers_;
+  std::vector<source> kills_, popups_;
+  double shake_ = 0, shake_x_ = 0, shake_y_ = 0;
+  uint64_t last_coin_sound_ = 0, last_gem_sound_ = 0;
+  // the boss
+  uint64_t boss_id_ = 0;
+  double boss_hp_ = 0, boss_maxhp_ = 0;
+  std::string boss_name_;
+  double banner_ = 0;
+  bool boss_alive_ = false;
+  // badges: which in-run upgrades could be bought last frame, and their pulses
+  std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
+  std::vector<uint64_t> affordable_;
+};
+
+}  // namespace tamsovar
