@@ -10,6 +10,7 @@
 #include "rooms.h"
 #include "ui/popups.h"
 #include "run/tutorial.h"
+#include "state/store.h"
 
 namespace tamsovar {
 namespace {

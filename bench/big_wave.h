@@ -11,6 +11,7 @@
 #include "platform/game.h"
 #include "platform/headless/headless.h"
 #include "rooms.h"
+#include "state/store.h"
 
 namespace tamsovar::bench {
 

@@ -5,6 +5,8 @@
 
 #include "battlefield/default_enemy.h"
 #include "big_wave.h"
+#include "feel/feel.h"
+#include "state/store.h"
 
 #include <cmath>
 
@@ -65,9 +67,11 @@ void BM_wave_steady_frame_sized(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The steady 4,000-enemy frame with its draw list built (1) and without (0): the difference is
-// the draw list's CPU. Only what lies on the screen becomes quads.
+// the draw list's CPU. Only what lies on the screen becomes quads. 2 draws it with the
+// presentation layer over it, as the game does.
 void BM_wave_drawn_frame(benchmark::State& state) {
   bench::big_wave room(dark_lair);
+  if (state.range(0) == 2) install_feel(*room.g);
   room.g->store.attack_damage = 1;
   room.to_spawn();
   room.spawn_frame();
@@ -77,7 +81,29 @@ void BM_wave_drawn_frame(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(room.g->screen.quad_count());
   state.counters["draw_calls"] = static_cast<double>(room.g->screen.batches().size());
 }
-BENCHMARK(BM_wave_drawn_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_wave_drawn_frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The drawn 4,000-enemy frame while the wave falls, 60 enemies a frame, without (0) and
+// with (1) the presentation layer: every kill pays its gold, and the coins it makes merge.
+void BM_wave_falling_drawn_frame(benchmark::State& state) {
+  bench::big_wave room(dark_lair);
+  if (state.range(0) != 0) install_feel(*room.g);
+  room.g->store.attack_damage = 1;
+  room.to_spawn();
+  room.spawn_frame();
+  for (int i = 0; i < 299; ++i) room.g->frame();
+  room.g->screen.enabled = true;
+  for (auto _ : state) {
+    int felled = 0;
+    room.g->instances.for_each<default_enemy>([&](default_enemy& e) {
+      if (felled < 60 && e.hp > 0) e.hp = 0, ++felled;
+    });
+    room.g->frame();
+  }
+  state.counters["enemies"] = room.g->instances.count<default_enemy>();
+  state.counters["quads"] = static_cast<double>(room.g->screen.quad_count());
+}
+BENCHMARK(BM_wave_falling_drawn_frame)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 // 64,000 and 250,000 (the most one wave brings, max_wave_enemies) show where the field stops
 // fitting the caches and what the largest wave costs.

@@ -22,6 +22,7 @@
 #include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
+#include "tunables.h"
 
 #ifdef TAMSOVAR_HAVE_SDL
 #include <SDL.h>
@@ -52,11 +53,13 @@ const char* usage_text =
     "  --export-audio DIR  write every sound and music track as DIR/NAME.wav, then exit\n"
     "  --no-feel           without the presentation layer (flying coins, badges, shake ...)\n"
     "  --frame-hashes FILE write a hash of the record and the instances after every frame\n"
+    "  --tune FILE         developer: play by the numbers this file overrides (name = value lines)\n"
+    "  --list-tunables     the numbers a tune file may set, with defaults and bounds, then exit\n"
     "  --room NAME         start in this room instead of the first one (an unknown name lists them)\n"
     "  --help              show this and exit\n";
 
 struct options {
-  std::string save_dir, input, record, dump, shot, export_audio, room, frame_hashes;
+  std::string save_dir, input, record, dump, shot, export_audio, room, frame_hashes, tune;
   bool headless = false, check_data = false, seeded = false, no_feel = false;
   uint64_t seed = 0;
   long long frames = -1;
@@ -107,6 +110,11 @@ bool parse_args(int argc, char** argv, options& o, std::string& err) {
       if (!value(o.room)) return false;
     } else if (a == "--export-audio") {
       if (!value(o.export_audio)) return false;
+    } else if (a == "--tune") {
+      if (!value(o.tune)) return false;
+    } else if (a == "--list-tunables") {
+      std::fputs(list_tunables().c_str(), stdout);
+      std::exit(0);
     } else if (a == "--seed") {
       if (!value(v) || !whole(v, n)) return false;
       o.seed = static_cast<uint64_t>(n);
@@ -268,6 +276,13 @@ int main(int argc, char** argv) {
   if (!parse_args(argc, argv, opt, err)) {
     std::fprintf(stderr, "tamsovar: %s\n%s", err.c_str(), usage_text);
     return 2;
+  }
+  if (!opt.tune.empty()) {
+    std::vector<std::string> tune_errors;
+    if (!apply_tune_file(opt.tune, tune_errors)) {
+      for (auto& e : tune_errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return 2;
+    }
   }
 
   asset_store assets;

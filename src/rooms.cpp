@@ -7,6 +7,8 @@
 #include "progression/battle_menu.h"
 #include "progression/pause.h"
 #include "run/player.h"
+#include "run/story.h"
+#include "run/title.h"
 #include "ui/sound_settings.h"
 #include "game_start.h"
 #include "state/save_file.h"
@@ -16,11 +18,16 @@ namespace tamsovar {
 const char* const first_room = title_room;
 
 void install_game(game& g) {
-  install_home_rooms(g);  // the title, the story, home and the menu screens
+  g.add_room(title_room, [](game& gm) {
+    gm.create<title>(240, 210);
+    gm.create<orvelle_logo>(424, 744);  // in the corner, clear of the sword in its stone
+  });
+  g.add_room("rm_story_intro", [](game& gm) { gm.create<story_controller>(0, 0); });
+  install_home_rooms(g);  // home and the menu screens
   // The battle room, entered afresh for every stage. The Knight stands on the ground, left of
   // where the wave spawns; his creation brings the stage controller.
   g.add_room("rm_maingame", [](game& gm) {
-    gm.create<player>(140, 560);
+    gm.create<run_player>(140, 560);
     place_stage_scenery(gm);  // after the stage controller has settled the area
     place_battle_menu(gm);    // the panel under the ground, its tabs, pause and speed
   });

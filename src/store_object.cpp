@@ -3,6 +3,7 @@
 #include "ads/ads.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "platform/ini_store.h"
 #include "platform/synth/load_audio.h"
 
@@ -124,6 +127,37 @@ std::string tap(int frame, int x, int y) {
 }
 
 namespace {
+
+// With TAMSOVAR_REPLAY_LOG set to a folder, every run of the game binary is kept there as a
+// case: its input file, the save folder as it stood before the run, and the arguments with
+// those paths (and the files it writes) as placeholders. tools/replay_check.py plays the
+// cases with two builds and compares what they wrote.
+void keep_case(const std::filesystem::path& log, const std::string& args) {
+  namespace fs = std::filesystem;
+  static int serial = 0;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "case";
+  const fs::path dir = log / (name + "-" + std::to_string(serial++) + "-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::istringstream in(args);
+  std::string out, word, option;
+  std::error_code ec;
+  while (in >> word) {
+    if (option == "--input") {
+      fs::copy_file(word, dir / "input.txt", fs::copy_options::overwrite_existing, ec);
+      word = "{case}/input.txt";
+    } else if (option == "--save-dir") {
+      if (fs::exists(word)) fs::copy(word, dir / "save-before", fs::copy_options::recursive, ec);
+      word = "{run}/save";
+    } else if (option == "--dump" || option == "--record" || option == "--shot") {
+      word = "{run}/" + fs::path(word).filename().string();
+    }
+    option = word;
+    out += (out.empty() ? "" : " ") + word;
+  }
+  std::ofstream(dir / "args") << out << "\n";
+}
+
 int run_plain(const std::string& args) {
   std::string cmd = TAMSOVAR_BINARY;
   cmd += ' ';
@@ -158,6 +192,7 @@ std::string first_difference(const std::filesystem::path& a, const std::filesyst
 }  // namespace
 
 int run_binary(const std::string& args) {
+  if (const char* log = std::getenv("TAMSOVAR_REPLAY_LOG"); log && *log) keep_case(log, args);
   std::vector<std::string> w = words(args);
   const auto at = [&](std::string_view opt) { return std::find(w.begin(), w.end(), opt); };
   // A replay is played twice, with the presentation layer and without it (from a copy of

@@ -133,19 +133,6 @@ try {
     page = await phonePage(context);
     const before = logged().length;
     await page.goto(url + 'game/', { waitUntil: 'commit' });
-    if (r === 0) {
-      // the loading bar part way, for a look
-      for (let i = 0; i < 200; ++i) {
-        const w = await page.evaluate(() => { const b = document.querySelector('#bar div'); return b ? parseFloat(b.style.width) || 0 : 0; }).catch(() => 0);
-        if (w >= 30 && w <= 80) {
-          mkdirSync(shots, { recursive: true });
-          await page.screenshot({ path: path.join(shots, 'phone-loading.png') });
-          console.log(`(the loading bar at ${w.toFixed(0)}%: ${path.join(shots, 'phone-loading.png')})`);
-          break;
-        }
-        await page.waitForTimeout(20);
-      }
-    }
     await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
     const first = await page.evaluate(() => window.tamsovar.firstFrameMs());
     const js = (await page.evaluate(() => (window.tamsovar.scriptStartMs ? window.tamsovar.scriptStartMs() : NaN))) -
@@ -180,9 +167,43 @@ try {
   console.log(`  downloaded in a first visit (as the browser took it) ${mmm(rows.bytes, ' KB')}`);
   console.log(`  files fetched more than once                       ${mmm(rows.fetchedTwice, '', 0)}`);
 
+  {
+    // the loading bar part way, for a look: the content held back until the shot is taken
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((ok) => { release = ok; });
+    await page.route('**/index.data', async (route) => { await held; await route.continue(); });
+    await page.goto(url + 'game/', { waitUntil: 'commit' });
+    try {
+      await page.waitForFunction(() => window.tamsovar && document.getElementById('status').textContent === 'Loading' &&
+                                 parseFloat(document.querySelector('#bar div').style.width) > 40, null, { timeout: 30000 });
+      mkdirSync(shots, { recursive: true });
+      await page.screenshot({ path: path.join(shots, 'phone-loading.png') });
+      const w = await page.evaluate(() => document.querySelector('#bar div').style.width);
+      console.log(`\nthe loading bar at ${w} with the content held back: ${path.join(shots, 'phone-loading.png')}`);
+    } catch (e) {
+      console.log(`\nthe loading bar never stood part way with the content held back (${e.message.split('\n')[0]})`);
+    }
+    release();
+    await context.close();
+  }
+
   if (!noFrames) {
     // --- frame interval and the game's own time per step ---------------------------------------
     const context = await browser.newContext(phone);
+    // the WebGL calls that wait for the GPU, counted
+    await context.addInitScript(() => {
+      window.glWaits = {};
+      for (const name of ['checkFramebufferStatus', 'getError', 'getParameter', 'getShaderParameter',
+                          'getProgramParameter', 'readPixels', 'finish']) {
+        const real = WebGLRenderingContext.prototype[name];
+        WebGLRenderingContext.prototype[name] = function (...args) {
+          window.glWaits[name] = (window.glWaits[name] || 0) + 1;
+          return real.apply(this, args);
+        };
+      }
+    });
     const page = await phonePage(context, frameCpu);
     await page.goto(url + 'game/');
     await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
@@ -196,6 +217,7 @@ try {
     }
     const measure = async (what, seconds) => {
       await page.evaluate(() => window.tamsovar.stepTimes());
+      const waitsBefore = await page.evaluate(() => ({ ...window.glWaits }));
       const gaps = await page.evaluate((ms) => new Promise((done) => {
         const out = [];
         let last = null;
@@ -209,12 +231,16 @@ try {
         requestAnimationFrame(tick);
       }), seconds * 1000);
       const t = await page.evaluate(() => window.tamsovar.stepTimes());
+      const waitsAfter = await page.evaluate(() => ({ ...window.glWaits }));
+      const waits = Object.keys(waitsAfter).map((k) => `${k} ${((waitsAfter[k] - (waitsBefore[k] || 0)) / gaps.length).toFixed(2)}`)
+        .filter((x) => !x.endsWith(' 0.00'));
       const d = await dump();
       const enemies = d.instances.filter((i) => (i.parents || []).includes('default_enemy')).length;
       const over = gaps.filter((g) => g > 20).length / gaps.length;
       console.log(`  ${what.padEnd(30)} frame interval p50 ${pct(gaps, 50).toFixed(1)} ms, p95 ${pct(gaps, 95).toFixed(1)} ms, ` +
                   `${(100 * over).toFixed(1)}% over 20 ms; the game's step p50 ${pct(t, 50).toFixed(2)} ms, ` +
-                  `p95 ${pct(t, 95).toFixed(2)} ms (${gaps.length} frames, ${enemies} enemies at the end)`);
+                  `p95 ${pct(t, 95).toFixed(2)} ms (${gaps.length} frames, ${enemies} enemies at the end); ` +
+                  `WebGL calls that wait for the GPU, a frame: ${waits.join(', ') || 'none'}`);
     };
     console.log(`\nframes at scale 3, CPU ${frameCpu}x (cache off)`);
     await page.waitForTimeout(3000);

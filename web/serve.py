@@ -115,10 +115,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Last-Modified", self.date_time_string(mtime))
         self.end_headers()
         if body:
-            if self.link:
-                self.link.send(self.wfile, data)
-            else:
-                self.wfile.write(data)
+            try:
+                if self.link:
+                    self.link.send(self.wfile, data)
+                else:
+                    self.wfile.write(data)
+            except (BrokenPipeError, ConnectionResetError):
+                return self.note(499, encoding, 0)  # the browser went away (a page closed mid-download)
         self.note(200, encoding, len(data) if body else 0)
 
     def note(self, status, encoding, size):

@@ -34,6 +34,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/screen_fit.h"
+#include "state/store.h"
 
 namespace {
 

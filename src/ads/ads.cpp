@@ -2,6 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -6,7 +6,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -143,6 +143,7 @@ void btn_challenge::on_tap() {
   if (!r) return;
   store.gems += myReward;
   store.gems_earned += myReward;
+  g.note_gems("challenge", myReward);
   create<effect_challenge>(x, y)->depth = depth - 1;  // over the panel
   alarm[0] = 5;
   checking = 5;

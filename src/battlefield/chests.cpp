@@ -10,10 +10,11 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/card_book.h"
 #include "ui/popups.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -78,10 +79,11 @@ void loot_chest::on_step() {
 }
 
 void loot_chest::open() {
-  if (g.rng.chance(60 + store.luck)) drop_item(*this);
+  if (g.rng.chance(tune.loot_chest_item_chance + store.luck)) drop_item(*this);
   store.gems += gem_reward;
   store.gems_earned += gem_reward;
   store.gems_earned_run += gem_reward;
+  g.note_gems("loot chest", gem_reward);
   store.gold += gold_reward;
   store.gold_earned += gold_reward;
   g.audio.play("sfx_item_click");
@@ -167,7 +169,7 @@ void chest_endgame::on_create() {
   image_speed = 0;                  // closed until it is taken
   image_xscale = image_yscale = 2;  // the panel's one offer: large enough to read as one
   ad_load_interstitial(g);
-  reward = round_num(store.gems_earned_run * 0.5);  // the payout was just made
+  reward = round_num(store.gems_earned_run * tune.end_chest_share);  // the payout was just made
   visible = ad_ready(g);
 }
 
@@ -177,6 +179,7 @@ void chest_endgame::on_press() {
   if (!ad_claim(g)) return;
   store.gems += reward;
   store.gems_earned += reward;
+  g.note_gems("end chest (ad)", reward);
   banner(g, "Rewarded " + calc_number(reward) + " Gems!");
   save_game(g);
   remove();
@@ -208,6 +211,7 @@ void chest_gems::on_press() {
   if (!ad_claim(g)) return;
   store.gems += reward;
   store.gems_earned += reward;
+  g.note_gems("home chest (ad)", reward);
   store.gem_chest_cooldown += 1;
   banner(g, "Rewarded " + calc_number(reward) + " Gems!");
   save_game(g);

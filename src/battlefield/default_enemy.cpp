@@ -14,8 +14,8 @@
 #include "battlefield/challenges.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -74,12 +74,12 @@ void default_enemy::enemy_create() {
   y = battle_ground_y;
   damaged = 0;
   attack_buffer = 0;
-  hp += store.enemy_base_level;
+  hp += store.enemy_base_level * tune.enemy_hp_per_level;
   if (stage > 100) {
     hp += round_num(stage / 10);
     if (truthy(boss)) hp += round_num(stage * 2);
   }
-  attack_damage += store.enemy_base_level * 0.1;
+  attack_damage += store.enemy_base_level * tune.enemy_damage_per_level;
   if (store.gems > 99999) attack_damage += 1;
   frozen = burning = shield = 0;
   attack = enemy_attack::melee;
@@ -93,8 +93,8 @@ void default_enemy::enemy_create() {
     if (1 > g.random(a->shield_one_in)) shield = 2;
   // Under a Blood Moon the rank and file come twice as strong; bosses are untouched.
   if (near(store.bloodmoon, 1) && !truthy(boss)) {
-    hp *= 2;
-    attack_damage *= 2;
+    hp *= tune.blood_moon_factor;
+    attack_damage *= tune.blood_moon_factor;
   }
   maxhp = hp;
   keep_apart(*this);
@@ -145,6 +145,7 @@ void default_enemy::release_attack() {
     case enemy_attack::poisoning: hit = create<enemy_hit_poison>(fx, fy); break;
   }
   hit->attack_damage = attack_damage;
+  hit->sender = kind;
 }
 
 void default_enemy::die() {
@@ -156,7 +157,7 @@ void default_enemy::die() {
   corpse->image_yscale = image_yscale;
   if (r && r->mushroom_slayer) challenge_mushroom_slayer(store);
   if (truthy(boss)) challenge_boss_slayer(store);
-  if (g.rng.chance(70 + luck)) create<xp_orb>(x + 2, centre_y() - 8);
+  if (g.rng.chance(tune.xp_orb_chance + luck)) create<xp_orb>(x + 2, centre_y() - 8);
   if (g.rng.chance(luck + store.perk_lvl_pinata)) drop_item(*this);
   store.enemies_killed_run += 1;
   store.enemies_slain += 1;
@@ -164,7 +165,7 @@ void default_enemy::die() {
   if (truthy(boss)) {
     store.bosses_slain += 1;
     create<item_guardiankey>(x + half_w + 1, centre_y() - 8);
-    for (int i = 0; i < 3; ++i) create<item_gem>(x + half_w + g.random(8), centre_y() - 8);
+    for (int i = 0; i < tune.boss_gems; ++i) create<item_gem>(x + half_w + g.random(8), centre_y() - 8);
   }
   if (store.perk_lvl_plunderer > 0 && g.rng.chance(store.perk_lvl_plunderer))
     create<item_gem>(x + half_w + 8, centre_y() - 8);

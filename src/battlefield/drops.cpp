@@ -7,8 +7,7 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {
@@ -120,6 +119,7 @@ void item_gem::collect(instance& knight) {
   store.gems += 1;
   store.gems_earned += 1;
   store.gems_earned_run += 1;
+  g.note_gems("pickup", 1);
   say(knight, "Found Gem", 100);
 }
 

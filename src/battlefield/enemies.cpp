@@ -2,6 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
@@ -52,9 +53,9 @@ void enemy::on_create() {
   const enemy_row& r = row();
   set_sprite(r.sprite);
   myName = r.display_name;
-  hp = r.base_hp(store.current_stage);
+  hp = r.base_hp(store.current_stage) * r.hp_factor;
   attack_buffer_cap = r.attack_buffer_cap - (r.cap_jitter > 0 ? g.random(r.cap_jitter) : 0);
-  attack_damage = r.attack_damage;
+  attack_damage = r.attack_damage * r.damage_factor;
   boss = r.boss ? 1 : 0;
   // The dark bosses' strength grows while the Knight stands at them.
   if (r.damage_growth > 0) alarm[0] = round_num(150 / store.game_speed);

@@ -23,6 +23,8 @@ struct enemy_row : kind_info {
   const char* sprite;
   const char* death_sprite;
   bool mushroom_slayer = false;  // its kill counts for the Mushroom Slayer challenge
+  // Tunable: a tune file may set them at start, before any game runs (src/tunables.h).
+  mutable double hp_factor = 1, damage_factor = 1;
 };
 
 extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat, enemy_polis,

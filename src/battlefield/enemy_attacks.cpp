@@ -6,8 +6,8 @@
 #include "platform/numbers.h"
 #include "ui/effects.h"
 #include "ui/popups.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
@@ -40,6 +40,7 @@ void enemy_hit::on_touch(instance& other) {
     knight.damaged = hurt_window();
     const double damage = attack_damage - attack_damage * store.defense / 100;
     store.hp -= damage;  // no rounding, no minimum
+    g.note_hurt(sender ? sender->name : kind->name);
     check_hit = 1;
     on_hit();
     g.audio.play("sfx_playerhit");

@@ -16,9 +16,10 @@ class player;
 class enemy_hit : public instance {
   TAMSOVAR_KIND(enemy_hit, instance)
  public:
-  double attack_damage = 0;  // raw damage, the enemy's attack damage at release
-  double dodged = 0;         // 1 once the Knight has dodged it; it can no longer hit
-  double check_hit = 0;      // 1 once it has hit; it cannot hit twice
+  double attack_damage = 0;           // raw damage, the enemy's attack damage at release
+  double dodged = 0;                  // 1 once the Knight has dodged it; it can no longer hit
+  double check_hit = 0;               // 1 once it has hit; it cannot hit twice
+  const kind_info* sender = nullptr;  // the enemy that let it go, when one did
 
   std::span<const kind_info* const> touch_kinds() const override;
   void on_touch(instance& other) override;

@@ -7,8 +7,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 #include "state/store.h"
 
 namespace tamsovar {

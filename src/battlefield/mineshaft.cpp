@@ -5,7 +5,8 @@
 #include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "ui/format.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 #include "ui/popups.h"
 
 namespace tamsovar {
@@ -58,6 +59,7 @@ void mineshaft::on_touch(instance& other) {
   const double gems = store.card_lvl_mineshaft + 1;
   store.gems += gems;
   store.gems_earned += gems;
+  g.note_gems("mineshaft", gems);
   g.create<show_status_long>(other.x - 60, other.y - 100)->myText = "Mined " + calc_number(gems) + " gems";
 }
 

@@ -4,7 +4,8 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
+#include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
@@ -27,12 +28,6 @@ bool overlaps(double l1, double t1, double r1, double b1, double l2, double t2, 
 const area_scenery& scenery_of(std::string_view area) {
   const area_row* a = area_named(area);
   return a ? a->look : area_rows()[0].look;
-}
-
-double world_scroll(game& g, double parallax) {
-  hud* h = g.instances.first<hud>();
-  if (!h || truthy(h->game_over) || truthy(h->game_paused) || !(h->current_speed > 0)) return 0;
-  return h->current_speed * parallax * g.store.game_speed;
 }
 
 bool wrap_layer(instance& i, double widths) {
@@ -222,6 +217,7 @@ void menu_gem::on_hold() {
   if (removed) return;
   store.gems += 1;
   store.gems_earned += 1;
+  g.note_gems("falling gem", 1);
   g.audio.play("sfx_item_click", false);
   remove();
 }

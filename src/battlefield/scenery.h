@@ -17,10 +17,6 @@ const area_scenery& scenery_of(std::string_view area);
 constexpr double ground_line = 560;     // where feet stand
 constexpr int blood_moon_backdrop = 7;  // the red sky, in any area
 
-// How far a battle object at `parallax` moves left this frame: the stage controller's
-// scroll times the game speed, and nothing while the run is paused, over or fighting.
-double world_scroll(game& g, double parallax);
-
 // Moves right by whole copies of a layer once it has slid a full width off the left edge.
 // True when it wrapped.
 bool wrap_layer(instance& i, double widths);

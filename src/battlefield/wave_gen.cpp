@@ -11,9 +11,10 @@
 #include "battlefield/events.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -71,7 +72,7 @@ void waveGen::spawn_chests() {
     return h ? h->luck_boost : 0;
   }();
   // Chests stand on the ground, ahead of the Knight.
-  if (g.rng.chance(7 + store.luck + luck_boost)) {
+  if (g.rng.chance(tune.loot_chest_chance + store.luck + luck_boost)) {
     create<loot_chest>(500 + g.random(250), battle_ground_y);
     if (store.total_runs <= 3 && g.rng.chance(18)) create<loot_chest>(500 + g.random(250), battle_ground_y);
   }

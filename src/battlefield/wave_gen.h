@@ -29,6 +29,8 @@ struct wave_line {
 // The spawn table of an area, in the order its lines are created (it matters: a newcomer
 // that lands on an earlier enemy moves further right). The boss line comes last.
 std::span<const wave_line> area_wave(std::string_view area);
+// The same lines by the area's place in the area table, for the tunables table only.
+std::span<wave_line> tunable_area_wave(size_t area_index);
 // How many of a line come at this stage with these lure charges (0 when it does not apply).
 double line_count(const wave_line& line, double stage, double lures);
 // The most enemies one wave brings. Lures are sold without end, so play sets no bound here:

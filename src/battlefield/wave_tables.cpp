@@ -9,6 +9,7 @@
 #include "battlefield/enemies.h"
 #include "battlefield/wave_gen.h"
 #include "platform/numbers.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -21,20 +22,20 @@ constexpr wave_line line(const enemy_row& k, double divisor, double count, doubl
 constexpr wave_line boss(const enemy_row& k) { return {&k, 10, 0, 1, 0, 1000, 2500}; }
 
 // clang-format off
-const wave_line mystic_meadows[] = {
+wave_line mystic_meadows[] = {
     line(enemy_mushroom, 1, 15, 2),
     {&enemy_mushroom_poison, 1, 30, 5, 3},  // from the second cycle on
     line(enemy_goblin, 3, 1, 5),
     line(enemy_bee, 4, 1, 5),
     boss(enemy_boss_mushroom)};
-const wave_line sunset_meadows[] = {
+wave_line sunset_meadows[] = {
     line(enemy_mushroom, 1, 12, 2),
     line(enemy_polis, 2, 6, 1),
     line(enemy_mushroom_poison, 3, 1, 2),
     line(enemy_goblin, 4, 1, 3),
     line(enemy_bee, 3, 2, 3),
     boss(enemy_boss_spworm)};
-const wave_line whisper_woods[] = {
+wave_line whisper_woods[] = {
     line(enemy_mushroom, 1, 10, 3),
     line(enemy_mushroom_poison, 1, 3, 2),
     line(enemy_goblin, 4, 2, 3),
@@ -42,7 +43,7 @@ const wave_line whisper_woods[] = {
     line(enemy_ghoul, 3, 3, 3),
     line(enemy_sprouter, 2, 1, 3),
     boss(enemy_boss_eyemon)};
-const wave_line grim_graveyard[] = {
+wave_line grim_graveyard[] = {
     line(enemy_mushroom, 1, 3, 3),
     line(enemy_mushroom_poison, 1, 4, 2),
     line(enemy_goblin, 3, 3, 3),
@@ -50,14 +51,14 @@ const wave_line grim_graveyard[] = {
     line(enemy_spider, 4, 1, 3),
     line(enemy_ghoul, 1, 4, 3),
     boss(enemy_boss_boneheads)};
-const wave_line deadly_dungeon[] = {
+wave_line deadly_dungeon[] = {
     line(enemy_bonesy, 1, 13, 3),
     line(enemy_mushroom_poison, 7, 2, 2),
     line(enemy_goblin, 5, 3, 3),
     line(enemy_bat, 1, 3, 3),
     line(enemy_ghoul, 2, 5, 3),
     boss(enemy_boss_darkapprentice)};
-const wave_line cursed_courtyard[] = {
+wave_line cursed_courtyard[] = {
     line(enemy_mushroom, 1, 6, 3),
     line(enemy_bonesy, 1, 5, 3),
     line(enemy_mushroom_poison, 1, 7, 2),
@@ -67,7 +68,7 @@ const wave_line cursed_courtyard[] = {
     line(enemy_ghoul, 2, 1, 3),
     line(enemy_sprouter, 3, 1, 3),
     boss(enemy_boss_boneheads)};
-const wave_line ice_cavern[] = {
+wave_line ice_cavern[] = {
     line(enemy_mushroom, 1, 2, 3),
     line(enemy_golem, 1, 5, 3),
     line(enemy_mushroom_poison, 1, 2, 2),
@@ -75,7 +76,7 @@ const wave_line ice_cavern[] = {
     line(enemy_bat, 1, 7, 3),
     line(enemy_spider, 1, 1, 3),
     boss(enemy_boss_tokisaki)};
-const wave_line snowy_peak[] = {
+wave_line snowy_peak[] = {
     line(enemy_mushroom, 1, 2, 3),
     line(enemy_golem, 1, 1, 3),
     line(enemy_mushroom_poison, 1, 5, 2),
@@ -84,7 +85,7 @@ const wave_line snowy_peak[] = {
     line(enemy_spider, 1, 3, 3),
     line(enemy_sprouter, 1, 5, 3),
     boss(enemy_boss_eyemon)};
-const wave_line deaths_hollow[] = {
+wave_line deaths_hollow[] = {
     line(enemy_golem, 1, 4, 3),
     line(enemy_mushroom_poison, 1, 5, 2),
     line(enemy_goblin, 3, 3, 3),
@@ -93,7 +94,7 @@ const wave_line deaths_hollow[] = {
     line(enemy_ghoul, 1, 2, 3),
     line(enemy_bonesy, 4, 3, 3),
     boss(enemy_boss_tokisaki)};
-const wave_line dark_lair[] = {
+wave_line dark_lair[] = {
     line(enemy_bonesy, 1, 15, 3),
     line(enemy_mushroom_poison, 7, 2, 2),
     line(enemy_goblin, 5, 2, 3),
@@ -104,7 +105,8 @@ const wave_line dark_lair[] = {
 // clang-format on
 
 // In the order of the area table.
-const std::array<std::span<const wave_line>, area_count> waves{
+// Not const: a tune file may set the counts at start (src/tunables.h).
+const std::array<std::span<wave_line>, area_count> waves{
     mystic_meadows,   sunset_meadows, whisper_woods, grim_graveyard, deadly_dungeon,
     cursed_courtyard, ice_cavern,     snowy_peak,    deaths_hollow,  dark_lair};
 
@@ -117,9 +119,13 @@ std::span<const wave_line> area_wave(std::string_view area) {
   return {};
 }
 
+std::span<wave_line> tunable_area_wave(size_t area_index) {
+  return area_index < waves.size() ? waves[area_index] : std::span<wave_line>{};
+}
+
 double line_count(const wave_line& l, double stage, double lures) {
   if (!near(std::fmod(stage, l.divisor), 0) || !(stage > l.above)) return 0;
-  return l.count + l.per_lure * lures;
+  return (l.count + l.per_lure * lures) * tune.wave_count_factor;
 }
 
 double lures_answered(std::span<const wave_line> lines, double stage, double lures, double most_enemies) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battlefield/challenges.h"
+#include "battlefield/chests.h"
 #include "feel/feel_layer.h"
 #include "home/home_buttons.h"
 #include "home/perm_upgrades.h"
@@ -14,6 +15,7 @@
 #include "progression/guardians.h"
 #include "progression/pause.h"
 #include "run/hud.h"
+#include "ui/format.h"
 
 namespace tamsovar {
 
@@ -65,6 +67,28 @@ void padlock(canvas& c, const instance& i) {
   c.rect(x - 8, y - 2, x + 8, y + 10, ink);
   c.gradient(x - 7, y - 1, x + 7, y + 9, 0xfff07a, 0xe6ab2a);
   c.rect(x - 1, y + 2, x + 1, y + 6, ink);
+}
+
+// What an advertised chest gives, under it, before anyone watches the advertisement: the
+// chest fixed its reward when it was made.
+void reward_tag(canvas& c, game& g, const instance& chest, double reward, bool gems) {
+  double l, t, r, b;
+  if (!chest.visible || reward <= 0 || !chest.bbox(l, t, r, b)) return;
+  text_style st;
+  st.font = font_id::small;
+  st.h = halign::left;
+  st.v = valign::middle;
+  st.shadow = true;
+  st.shadow_colour = c_black;
+  st.shadow_offset = 1;
+  st.top = st.bottom = 0xfff07a;
+  const std::string text = "+" + calc_number(reward);
+  const sprite_asset* icon = g.assets.sprite(gems ? "spr_icon_gem" : "spr_icon_gold");
+  const double iw = icon ? icon->width() : 0, w = c.text_width(text, st) + iw + 10;
+  const double cx = std::clamp((l + r) / 2, w / 2 + 2, canvas::view_w - w / 2 - 2), cy = b + 10;
+  c.rect(cx - w / 2, cy - 9, cx + w / 2, cy + 9, ink, 0.75);
+  c.text(cx - w / 2 + 4, cy, text, st);
+  if (icon) c.sprite(icon, 0, cx + w / 2 - 3 - iw / 2, cy);
 }
 
 // The top-right corner of an instance's box.
@@ -126,6 +150,9 @@ void feel_layer::draw_badges(game& g, canvas& c) {
       c.frame_rect(l - grow, t - grow, r + grow, b + grow, 2, 0xfff07a, k);
     });
   }
+  g.instances.for_each<chest_coins>([&](chest_coins& k) { reward_tag(c, g, k, k.reward, false); });
+  g.instances.for_each<chest_endgame>([&](chest_endgame& k) { reward_tag(c, g, k, k.reward, true); });
+  g.instances.for_each<chest_gems>([&](chest_gems& k) { reward_tag(c, g, k, k.reward, true); });
   // "Claim!" on every panel whose goal is reached, wherever the panels stand
   g.instances.for_each<btn_challenge>([&](btn_challenge& p) {
     if (!p.lit() || !p.visible) return;

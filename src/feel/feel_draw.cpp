@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battlefield/default_enemy.h"
+#include "battlefield/events.h"
 #include "feel/feel_layer.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
@@ -15,7 +16,7 @@ namespace tamsovar {
 namespace {
 constexpr colour ink = 0x16122a, yellow = 0xfff07a, orange = 0xf6a63f, red = 0xc23a33, dark_red = 0x7a1f2b,
                  white = 0xf4f1e6;
-constexpr double boss_bar_w = 360, boss_bar_y = 132;
+constexpr double boss_bar_w = 360, boss_bar_y = 132, banner_y = 350;
 constexpr int wave_count_from = 20;  // fewer off the screen are seen coming anyway
 
 bool battle_veiled(game& g) {
@@ -85,15 +86,17 @@ void feel_layer::draw_boss(game& g, canvas& c) {
     // in quickly, held, out slowly
     const double age = 150 - banner_;
     const double alpha = std::clamp(std::min(age / 10, banner_ / 40), 0.0, 1.0);
-    const double pop = age < 10 ? 1.6 - 0.06 * age : 1.0;
-    c.rect(0, 226, room_width, 286, ink, 0.55 * alpha);
-    c.rect(0, 226, room_width, 228, red, alpha);
-    c.rect(0, 284, room_width, 286, red, alpha);
+    const double pop = age < 6 ? 3 : 2;  // whole scales keep the type crisp
+    // below the area's own banner, over the far hills
+    const double mid = banner_y, half = 34;
+    c.rect(0, mid - half, room_width, mid + half, ink, 0.55 * alpha);
+    c.rect(0, mid - half, room_width, mid - half + 2, red, alpha);
+    c.rect(0, mid + half - 2, room_width, mid + half, red, alpha);
     text_style st = shadowed(font_id::title, orange, red);
     st.alpha = alpha;
     st.scale = pop;
     st.shadow_offset = 3;
-    c.text(room_width / 2, 256, "BOSS", st);
+    c.text(room_width / 2, mid, "BOSS", st);
   }
   if (!boss_alive_) return;
   const double l = (room_width - boss_bar_w) / 2, r = l + boss_bar_w;
@@ -105,12 +108,53 @@ void feel_layer::draw_boss(game& g, canvas& c) {
   c.frame_rect(l - 2, boss_bar_y - 2, r + 2, boss_bar_y + 12, 1, white, 0.8);
 }
 
+// Beside each line of an event's outcome, a sign that reads at a glance: "+" in a green disc
+// for a gain, "-" in a red one for a loss. The dialog lays its message out centred in the
+// main type at its own width; the outcome is what follows the blank line.
+void feel_layer::draw_outcomes(game& g, canvas& c) {
+  const event_handler* d = g.instances.first<event_handler>();
+  if (!d) return;
+  const std::string& m = d->event_message;
+  const size_t cut = m.rfind("\n\n");
+  if (cut == std::string::npos) return;
+  text_style st;
+  st.font = font_id::main;
+  st.h = halign::center;
+  st.wrap = 340;
+  st.line_gap = 5;
+  const double line = 16 + st.line_gap, top = 92 + 64;
+  const auto lines_in = [&](const std::string& s) {
+    return static_cast<int>(std::lround((c.text_height(s, st) + st.line_gap) / line));
+  };
+  int row = lines_in(m.substr(0, cut + 2) + "x") - 1;
+  size_t from = cut + 2;
+  while (from < m.size()) {
+    size_t end = m.find('\n', from);
+    if (end == std::string::npos) end = m.size();
+    const std::string text = m.substr(from, end - from);
+    if (!text.empty()) {
+      const bool loss = text.find(" -") != std::string::npos;
+      const double cy = top + row * line + 8, cx = d->x - c.text_width(text, st) / 2 - 16;
+      c.disc(cx, cy, 8, loss ? 0xff8a7a : 0xb8f07a, loss ? 0xc23a33 : 0x4f9a3f);
+      text_style sign;
+      sign.font = font_id::main;
+      sign.h = halign::center;
+      sign.v = valign::middle;
+      c.text(cx, cy, loss ? "-" : "+", sign);
+    }
+    row += lines_in(text.empty() ? std::string("x") : text);
+    from = end + 1;
+  }
+}
+
 void feel_layer::draw_wave_count(game& g, canvas& c) {
   if (room_ != "rm_maingame" || battle_veiled(g)) return;
+  // counted list by list: the order does not matter here, and merging the kinds' lists into
+  // creation order would cost more than the count
   int beyond = 0;
-  g.instances.for_each<default_enemy>([&](default_enemy& e) {
-    if (e.x - e.sprite_width() / 2 > room_width) ++beyond;
-  });
+  for (const std::vector<instance*>* list : g.instances.lists_of(default_enemy::kind_def))
+    for (const instance* e : *list)
+      if (!e->removed && e->x - e->sprite_width() / 2 > room_width) ++beyond;
   if (beyond < wave_count_from) return;
   const std::string t = "x" + std::to_string(beyond) + " >";
   text_style st = shadowed(font_id::main, white, 0xc2c7d2, halign::right);

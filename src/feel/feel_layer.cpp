@@ -267,6 +267,7 @@ void feel_layer::draw(game& g, canvas& c) {
   draw_wave_count(g, c);
   draw_rewards(g, c);
   draw_badges(g, c);
+  draw_outcomes(g, c);
 }
 
 }  // namespace tamsovar

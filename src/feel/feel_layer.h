@@ -73,6 +73,7 @@ class feel_layer : public presentation {
   void draw_badges(game& g, canvas& c);
   void draw_boss(game& g, canvas& c);
   void draw_wave_count(game& g, canvas& c);
+  void draw_outcomes(game& g, canvas& c);
 
   random_source dice_{0x5eed};
   std::string room_;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui/effects.h"
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 #include "ui/gem_balance.h"
 #include "home/home_buttons.h"
 #include "platform/game.h"
@@ -25,6 +25,14 @@ double selected_card(game& g) {
 }
 
 // On the single opening screen the buttons wait until the card has been turned over.
+// The card face's upgrade marker shows while an upgrade button is on the screen and the card
+// could be upgraded.
+bool card_shows_upgrade_marker(game& g, double id) {
+  if (!g.instances.exists<btn_card_upgrade>()) return false;
+  const card_info* card = find_card(id);
+  return card && reached(g.store.gems, card_upgrade_cost(g.store, id)) && g.store.*card->copies >= 4;
+}
+
 bool opening_done(game& g) {
   const card_open* o = g.instances.first<card_open>();
   return !o || truthy(o->opened);
@@ -172,7 +180,7 @@ void card_slot::on_timer(int n) {
 }
 
 void card_slot::on_draw(canvas& c) {
-  if (card_owned(store, my_id)) draw_card(c, *this, my_id);
+  if (card_owned(store, my_id)) draw_card(c, *this, my_id, 1, card_shows_upgrade_marker(g, my_id));
   else
     draw_card_face(c, g, x, y, card_face::locked);
   if (truthy(selected))
@@ -207,13 +215,14 @@ void card_active::on_press() {
     my_id = 0;
     g.audio.play("sfx_click");
   } else if (unlock_slot(store, i)) {
+    g.note_bought("card slot", "gems", slot_unlock_price(i));
     g.audio.play("sfx_upgrade");
   }
 }
 
 void card_active::on_draw(canvas& c) {
   if (my_id >= first_card_id) {
-    draw_card(c, *this, my_id);
+    draw_card(c, *this, my_id, 1, card_shows_upgrade_marker(g, my_id));
     return;
   }
   draw_card_face(c, g, x, y, card_face::closed);
@@ -251,7 +260,9 @@ void btn_card_buy::on_create() {
 bool btn_card_buy::lit() const { return reached(store.gems, store.card_cost) && opening_done(g); }
 
 void btn_card_buy::on_tap() {
+  const double price = store.card_cost;
   if (!lit() || !buy_one_card(store)) return;
+  g.note_bought("card", "gems", price);
   g.room_goto("rm_open_card");  // afresh, also from the opening screen itself
 }
 
@@ -340,7 +351,9 @@ bool btn_card_upgrade::lit() const {
 
 void btn_card_upgrade::on_tap() {
   const double id = selected_card(g);
+  const double price = card_upgrade_cost(store, id);
   if (!lit() || !upgrade_card(store, id)) return;
+  g.note_bought("card level", "gems", price);
   g.audio.play("sfx_upgrade");
   keepSelected = 5;
   upgradeCost = card_upgrade_cost(store, id);
@@ -380,7 +393,7 @@ void card_open::on_timer(int n) {
 
 void card_open::on_draw(canvas& c) {
   constexpr double scale = 2;
-  if (truthy(opened)) draw_card(c, *this, my_id, scale);
+  if (truthy(opened)) draw_card(c, *this, my_id, scale, card_shows_upgrade_marker(g, my_id));
   else
     draw_card_face(c, g, x, y, card_face::closed, scale);
 }
@@ -396,9 +409,11 @@ void card_open::describe(field_sink& out) const {
 }
 
 void card_open_max::on_create() {
+  const double gems_before = store.gems;
   received = buy_bulk_cards(store, g.rng);
   total = 0;
   for (double n : received) total += n;
+  if (total > 0) g.note_bought("cards x" + number_text(total), "gems", gems_before - store.gems);
   save_game(g);
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "ui/button.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/menu_screen.h"
 
 namespace tamsovar {

@@ -61,9 +61,12 @@ double redeem_bonus_code(game& g, std::string_view text) {
   const double amount = c->amount > 0 ? c->amount : random_code_gems(g.random(999));
   g.store.*c->flag = 1;
   // gems from codes are a gift, not play: gems_earned does not count them
-  if (c->stock) g.store.*c->stock += amount;
-  else
+  if (c->stock) {
+    g.store.*c->stock += amount;
+  } else {
     g.store.gems += amount;
+    g.note_gems("code", amount);
+  }
   g.create<show_reward>(0, 0)->myReward = bonus_code_banner(*c, amount);
   save_game(g);
   return amount;

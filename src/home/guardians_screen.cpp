@@ -17,10 +17,18 @@ constexpr double picture_feet = 112, button_centre = 146;  // below a row's top
 
 }  // namespace
 
+const kind_info& guardian_menu_kind(const guardian_info& gi) {
+  using mb = guardian_menu_button;
+  static const kind_info* const kinds[] = {&mb::btn_menu_shiva, &mb::btn_menu_phoenix, &mb::btn_menu_ifrit,
+                                           &mb::btn_menu_titan, &mb::btn_menu_djinn,   &mb::btn_menu_bahamut};
+  static_assert(std::size(kinds) == guardian_count);
+  return *kinds[&gi - guardian_table().data()];
+}
+
 void build_guardians_menu(game& g) {
   int i = 0;
   for (const guardian_info& gi : guardian_table()) {
-    g.instances.create_as<guardian_menu_button>(*gi.menu_button, column_x[i % 2],
+    g.instances.create_as<guardian_menu_button>(guardian_menu_kind(gi), column_x[i % 2],
                                                 row_top + row_step * (i / 2) + button_centre);
     ++i;
   }
@@ -47,7 +55,8 @@ void show_menu_guardians::on_draw(canvas& c) {
 
 void guardian_menu_button::on_create() {
   button::on_create();
-  info = guardian_of(*kind);
+  for (const guardian_info& gi : guardian_table())
+    if (&guardian_menu_kind(gi) == kind) info = &gi;
   price = guardian_price(*info, store.*(info->level));
   repeat = hold_repeat::fast_after_120;
 }
@@ -59,6 +68,7 @@ void guardian_menu_button::on_tap() { purchase(); }
 void guardian_menu_button::purchase() {
   if (!reached(store.have_skullkeys, price)) return;
   store.have_skullkeys -= price;
+  g.note_bought(kind->name, "keys", price);
   store.*(info->level) += 1;
   price = guardian_price(*info, store.*(info->level));
   flash_over(*this);

@@ -41,6 +41,9 @@ class guardian_menu_button : public button {
   static inline const kind_info btn_menu_bahamut{"btn_menu_bahamut", &kind_def};
 };
 
+// A guardian's button kind on this screen (`btn_menu_shiva` ...), by its row of guardian_table().
+const kind_info& guardian_menu_kind(const guardian_info& gi);
+
 // A place for a guardian yet to come: "Guardian Hidden", grey, and nothing more.
 class btn_menu_guardian_default : public button {
   TAMSOVAR_KIND(btn_menu_guardian_default, button)

@@ -7,6 +7,7 @@
 #include "home/cards.h"
 #include "home/guardians_screen.h"
 #include "home/guidebook.h"
+#include "home/home_banner.h"
 #include "home/home_buttons.h"
 #include "home/links.h"
 #include "home/menu_screen.h"
@@ -15,8 +16,6 @@
 #include "home/shop.h"
 #include "ui/setting_toggles.h"
 #include "platform/game.h"
-#include "run/story.h"
-#include "run/title.h"
 
 namespace tamsovar {
 
@@ -112,11 +111,6 @@ void build_rating(game& g) {
 }  // namespace
 
 void install_home_rooms(game& g) {
-  g.add_room(title_room, [](game& gm) {
-    gm.create<title>(240, 210);
-    gm.create<orvelle_logo>(424, 744);  // in the corner, clear of the sword in its stone
-  });
-  g.add_room("rm_story_intro", [](game& gm) { gm.create<story_controller>(0, 0); });
   g.add_room("rm_menu_home", build_home);
   g.add_room("rm_menu_settings", build_settings);
   g.add_room("rm_menu_statistics", [](game& gm) { menu_room<show_menu_statistics>(gm); });

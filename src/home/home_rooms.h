@@ -1,4 +1,5 @@
-// The rooms outside the battle: the title, the story intro, home and every menu screen.
+// The rooms of home: the home screen and every menu screen. The title room is the run's
+// (rooms.cpp puts it up), named here because an imported save starts the game over from it.
 #pragma once
 
 namespace tamsovar {

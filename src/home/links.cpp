@@ -51,6 +51,7 @@ void btn_discord::on_tap() {
   if (!truthy(store.bonus_discord)) {
     store.bonus_discord = 1;
     store.gems += discord_bonus_gems;
+    g.note_gems("link bonus", discord_bonus_gems);
     g.create<show_reward>(0, 0)->myReward = "Rewarded " + number_text(discord_bonus_gems) + " Gems!";
   }
   g.links.open(link_discord);

@@ -12,8 +12,9 @@ namespace {
 using S = store_record;
 using B = btn_perm_upgrade;
 
-// Two huge caps stand for "no end": attack damage and max health keep selling.
-const perm_upgrade table[] = {
+// Two huge caps stand for "no end": attack damage and max health keep selling. Not const: a
+// tune file may set the price rises at start (src/tunables.h).
+perm_upgrade table[] = {
     {&B::btn_perm_attackdamage, "Attack\nDamage", "Attack Damage", &S::perm_attack_damage, 3, 999999,
      &S::cost_perm_attack_damage, &S::lvl_perm_attack_damage, 5, 5, 10, 10, 0, false},
     {&B::btn_perm_attackspeed, "Attack\nSpeed", "Attack Speed", &S::perm_attack_speed, 0.05, 5,
@@ -48,6 +49,7 @@ constexpr colour price_colour = 0xfff07a;
 }  // namespace
 
 std::span<const perm_upgrade> perm_upgrades() { return table; }
+std::span<perm_upgrade> tunable_perm_upgrades() { return table; }
 
 const perm_upgrade* perm_upgrade_of(const kind_info& k) {
   for (const auto& u : table)
@@ -92,7 +94,10 @@ void btn_perm_upgrade::on_step() {
 // frame's check cannot buy past it.
 void btn_perm_upgrade::on_tap() {
   if (truthy(maxxed)) return;
-  if (buy_perm_upgrade(store, *row)) flash_over(*this);
+  const double price = store.*row->cost;
+  if (!buy_perm_upgrade(store, *row)) return;
+  g.note_bought(kind->name, "gems", price);
+  flash_over(*this);
 }
 
 bool btn_perm_upgrade::lit() const {

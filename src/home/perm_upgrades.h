@@ -30,6 +30,8 @@ struct perm_upgrade {
 
 // The thirteen, in the order the screen lays them out.
 std::span<const perm_upgrade> perm_upgrades();
+// The same rows, for the tunables table only.
+std::span<perm_upgrade> tunable_perm_upgrades();
 // The row of a kind; nullptr for a kind that is not one of the thirteen.
 const perm_upgrade* perm_upgrade_of(const kind_info& k);
 

@@ -54,10 +54,11 @@ void draw_icon(canvas& c, const sprite_asset* s, double cx, double cy, double al
 void draw_offer(canvas& c, const button& b, const char* icon, std::string_view title, std::string_view note,
                 std::string_view price, bool gem) {
   const double w = b.face_width(), h = b.face_height();
-  const double left = b.x - w / 2, right = b.x + w / 2 - 12;
+  // The widest stock, "Own x1000000G", ends 4 px short of the gem before a two-figure price.
+  const double left = b.x - w / 2, right = b.x + w / 2 - 8;
   const double mid = b.y - h / 2 + (h - 8) / 2;  // above the face's lip
-  draw_icon(c, b.g.assets.sprite(icon), left + 24, mid, b.image_alpha);
-  const double tx = left + 46;
+  draw_icon(c, b.g.assets.sprite(icon), left + 20, mid, b.image_alpha);
+  const double tx = left + 40;
   draw_text_rim(c, tx, mid - 8, title, c_white, small_text(halign::left));
   draw_text_rim(c, tx, mid + 8, note, yellow, small_text(halign::left));
   const text_style st = small_text(halign::right);
@@ -103,7 +104,9 @@ void btn_shop_item::on_create() {
 }
 
 void btn_shop_item::on_tap() {
-  if (buy_shop_item(store, *row)) flash_over(*this);
+  if (!buy_shop_item(store, *row)) return;
+  g.note_bought(kind->name, "gems", row->price);
+  flash_over(*this);
 }
 
 bool btn_shop_item::lit() const { return reached(store.gems, myCost); }

@@ -86,11 +86,7 @@ uint64_t state_hash(const game& g) {
   hashing_fields f;
   f.add(static_cast<double>(g.frame_number()));
   f.text("room", g.room());
-  for (const auto& sf : store_fields()) {
-    if (sf.number) f.number(sf.name, g.store.*sf.number);
-    else
-      f.text(sf.name, g.store.*sf.text);
-  }
+  describe_record(g.store, f);
   random_source next = g.rng;  // where the dice stand: the next roll tells
   f.add(next.random(1));
   f.add(next.random(1));
@@ -123,15 +119,12 @@ uint64_t state_hash(const game& g) {
 void write_dump(const game& g, std::ostream& out) {
   out << "{\n  \"frame\": " << g.frame_number() << ",\n  \"room\": " << json_escape(g.room()) << ",\n  \"store\": {";
   json_fields st(out);
-  for (const auto& f : store_fields()) {
-    if (f.number) st.number(f.name, g.store.*f.number);
-    else
-      st.text(f.name, g.store.*f.text);
-  }
+  describe_record(g.store, st);
   out << "\n  },\n  \"hud\": ";
+  const kind_info& controller = dumped_controller_kind();
   const instance* hud = nullptr;
   for (auto& p : g.instances.all())
-    if (!p->removed && p->kind->name == "hud") hud = p.get();
+    if (!p->removed && p->kind == &controller) hud = p.get();
   if (hud) {
     out << "{";
     json_fields hf(out);

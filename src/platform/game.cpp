@@ -1,6 +1,7 @@
 #include "platform/game.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,7 +16,9 @@ constexpr double double_tap_distance = 32;
 }  // namespace
 
 game::game(const asset_store& a, platform_services s, const std::filesystem::path& save_dir)
-    : assets(a),
+    : record_(make_record()),
+      store(*record_),
+      assets(a),
       audio(*s.audio),
       ads(*s.ads),
       links(*s.links),
@@ -148,14 +151,25 @@ void game::run_timers() {
   // A timer that fires may arm others: those instances join at the end and wait for the next
   // frame, so the walk stops at today's length (by index: joining may move the storage).
   const size_t due = timed.size();
+  // Each instance's timers in order, 0 to 11; only those whose bit is set can be running. A
+  // timer event may start a later timer of its own instance, which then counts this frame.
   for (size_t at = 0; at < due; ++at) {
     instance* i = timed[at];
     auto& t = i->alarm.t_;
-    for (size_t n = 0; n < t.size() && !i->removed; ++n) {
-      if (t[n] <= 0) continue;
+    auto& live = i->alarm.live_;
+    for (unsigned n = 0; !i->removed; ++n) {
+      const unsigned rest = static_cast<unsigned>(live) >> n;
+      if (!rest) break;
+      n += static_cast<unsigned>(std::countr_zero(rest));
+      const auto bit = static_cast<uint16_t>(1u << n);
+      if (t[n] <= 0) {
+        live &= static_cast<uint16_t>(~bit);
+        continue;
+      }
       t[n] -= 1;
       if (t[n] <= 0) {
         t[n] = -1;
+        live &= static_cast<uint16_t>(~bit);  // before the event, which may start it again
         i->on_timer(static_cast<int>(n));
       }
     }
@@ -164,9 +178,11 @@ void game::run_timers() {
   timed.erase(std::remove_if(timed.begin(), timed.end(),
                              [](instance* i) {
                                if (i->removed) return true;
-                               for (double v : i->alarm.t_)
-                                 if (v > 0) return false;
-                               i->alarm.armed_ = false;
+                               auto& b = i->alarm;
+                               for (unsigned rest = b.live_; rest; rest &= rest - 1)
+                                 if (b.t_[static_cast<size_t>(std::countr_zero(rest))] > 0) return false;
+                               b.live_ = 0;
+                               b.armed_ = false;
                                return true;
                              }),
               timed.end());

@@ -14,15 +14,16 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/game_record.h"
 #include "platform/ini_store.h"
 #include "platform/input.h"
 #include "platform/notices.h"
+#include "platform/observer.h"
 #include "platform/presentation.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text_dialog.h"
 #include "platform/world.h"
-#include "state/store.h"
 
 namespace tamsovar {
 
@@ -40,12 +41,14 @@ struct platform_services {
 using room_builder = std::function<void(game&)>;
 
 class game {
+  record_ptr record_;  // first: every kind made later holds on to it
+
  public:
   game(const asset_store& assets, platform_services services, const std::filesystem::path& save_dir);
   ~game();
 
-  // The pieces every kind reaches.
-  store_record store;
+  // The pieces every kind reaches. The record is the game's (state/store.h).
+  store_record& store;
   random_source rng;
   const asset_store& assets;
   audio_service& audio;
@@ -73,6 +76,18 @@ class game {
 
   // The seed the game-start sequence gives the random source (the clock, or --seed).
   uint64_t start_seed = 1;
+
+  // Whoever listens to the career (the balance lab); null in ordinary play.
+  play_observer* observer = nullptr;
+  void note_gems(std::string_view source, double gems) {
+    if (observer) observer->gems_in(source, gems);
+  }
+  void note_bought(std::string_view what, std::string_view currency, double price) {
+    if (observer) observer->bought(what, currency, price);
+  }
+  void note_hurt(std::string_view by) {
+    if (observer) observer->knight_hurt(by);
+  }
 
   // Runs once, after the first room's instances exist (the game-start sequence).
   std::function<void(game&)> on_game_start;

@@ -69,7 +69,8 @@ struct async_event {
 class timer_bank {
  public:
   double& operator[](size_t n) {
-    arm();
+    live_ |= static_cast<uint16_t>(1u << n);  // a write may start it: the timer phase looks at it
+    if (!armed_) arm();
     return t_[n];
   }
   double operator[](size_t n) const { return t_[n]; }
@@ -82,6 +83,10 @@ class timer_bank {
   void arm();
   instance* owner_ = nullptr;
   bool armed_ = false;
+  // The timers that may be running, one bit each: every timer above 0 has its bit set (a
+  // bit set on a timer that has stopped is cleared when the timer phase meets it), so the
+  // phase looks at one or two timers of an instance, not at twelve.
+  uint16_t live_ = 0;
   std::array<double, 12> t_;
 };
 

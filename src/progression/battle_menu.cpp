@@ -7,7 +7,7 @@
 #include "progression/gold_upgrades.h"
 #include "progression/pause.h"
 #include "progression/run_items.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "state/store.h"
 #include "ui/format.h"
 

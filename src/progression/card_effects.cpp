@@ -6,12 +6,11 @@
 
 #include "battlefield/default_enemy.h"
 #include "ui/effects.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "progression/perks.h"
-#include "run/hud.h"
-#include "run/player.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

@@ -1,5 +1,6 @@
 #include "progression/gold_upgrades.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/effect_upgrade.h"
@@ -7,7 +8,7 @@
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {
@@ -17,7 +18,8 @@ namespace {
 using s = store_record;
 using g_up = gold_upgrade;
 
-const std::array<gold_upgrade_info, 12> upgrades{{
+// Not const: a tune file may set the price rises at start (src/tunables.h).
+std::array<gold_upgrade_info, 12> upgrades{{
     {&g_up::btn_upgrade_attackdamage, "Attack\nDamage", &s::attack_damage, 3, &s::cost_attack_damage,
      &s::lvl_attack_damage, 5, 10, 15, 99999999999, "Upgraded Attack Damage"},
     {&g_up::btn_upgrade_attackspeed, "Attack\nSpeed", &s::attack_speed, 0.1, &s::cost_attack_speed,
@@ -48,6 +50,7 @@ constexpr colour white = 0xf4f1e6, yellow = 0xfff07a, orange = 0xf6a63f, green =
 }  // namespace
 
 std::span<const gold_upgrade_info> gold_upgrade_table() { return upgrades; }
+std::span<gold_upgrade_info> tunable_gold_upgrades() { return upgrades; }
 
 double next_upgrade_price(const gold_upgrade_info& u, double price, double new_level) {
   price += u.base_step + 2 * new_level;
@@ -103,7 +106,9 @@ void gold_upgrade::purchase() {
     // it rises over its own row: from the row's top it would climb over the tabs' labels
     auto* pop = create<show_free_upgrade>(x, y + face_height() / 2 - 2);
     pop->depth = depth - 1;
+    g.note_bought(kind->name, "gold", 0);
   } else {
+    g.note_bought(kind->name, "gold", price());
     store.gold -= price();
   }
   store.*(info->stat) += info->step;
@@ -141,16 +146,28 @@ void gold_upgrade::on_draw(canvas& c) {
   st.v = valign::middle;
   bool boosted = false;
   const std::string value = shown_value(boosted);
+  const colour value_colour = boosted ? orange : white;
   // value in the middle of the cell, the price at its right edge
-  draw_text_rim(c, x + 36, y - 1, value, boosted ? orange : white, st);
   if (truthy(maxxed)) {
+    draw_text_rim(c, x + 36, y - 1, value, value_colour, st);
     draw_text_rim(c, right_edge(), y - 1, "Max", yellow, st);
     return;
   }
   const std::string cost = calc_number(price());
   draw_text_rim(c, right_edge(), y - 1, cost, yellow, st);
-  if (const sprite_asset* coin = g.assets.sprite("spr_icon_gold"))
-    c.sprite(coin, 0, right_edge() - c.text_width(cost, st) - 4 - coin->width() / 2, y - 2);
+  const sprite_asset* coin = g.assets.sprite("spr_icon_gold");
+  const double coin_w = coin ? coin->width() : 0;
+  const double coin_l = right_edge() - c.text_width(cost, st) - 4 - coin_w;
+  if (coin) c.sprite(coin, 0, coin_l + coin_w / 2, y - 2);
+  // The longest values beside the longest prices ("1000000G" twice) leave the value less
+  // room than the small type needs between the label and the coin: it takes the label's type.
+  text_style label_st;
+  label_st.font = font_id::tiny;
+  label_st.line_gap = -2;
+  const double label_r = x - face_width() / 2 + 8 + c.text_width(myName, label_st);
+  const double value_r = std::min(x + 36, coin_l - 4);
+  if (value_r - c.text_width(value, st) < label_r + 4) st.font = font_id::tiny;
+  draw_text_rim(c, value_r, y - 1, value, value_colour, st);
 }
 
 void gold_upgrade::describe(field_sink& out) const {

@@ -64,6 +64,8 @@ class gold_upgrade : public default_upgrade_button {
 
 // The twelve rows, in the order the tab lays them out (row by row, left then right).
 std::span<const gold_upgrade_info> gold_upgrade_table();
+// The same rows, for the tunables table only.
+std::span<gold_upgrade_info> tunable_gold_upgrades();
 // The price after the purchase that brought the level to `new_level`.
 double next_upgrade_price(const gold_upgrade_info& u, double price, double new_level);
 // Puts up the Upgrades tab's buttons.

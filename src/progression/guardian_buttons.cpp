@@ -16,8 +16,9 @@ namespace {
 constexpr colour white = 0xf4f1e6, yellow = 0xfff07a, green = 0x8fcf5a;
 constexpr colour bar_dark = 0x16122a, bar_back = 0x2b2140, bar_top = 0xb0e4f7, bar_bottom = 0x2f6db0;
 constexpr double tab_x = 240, tab_width = 468;
-// the longest name, "Bahamut - Song of Fire & Ice", ends at 232: the level keeps a clear gap after it
-constexpr double level_x = 264, bar_l = 352, bar_h = 10;
+// the longest name, "Bahamut - Song of Fire & Ice", ends at 232 and the longest level, "Level:
+// 100.0K", at 348: each keeps a clear gap before what follows
+constexpr double level_x = 244, bar_l = 356, bar_h = 10;
 
 text_style small_middle() {
   text_style st;

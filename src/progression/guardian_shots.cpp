@@ -6,7 +6,8 @@
 #include "ui/effects.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -9,7 +9,6 @@
 #include "progression/guardian_buttons.h"
 #include "progression/guardian_shots.h"
 #include "progression/healing_leaf.h"
-#include "home/guardians_screen.h"
 
 namespace tamsovar {
 
@@ -18,7 +17,6 @@ namespace {
 using s = store_record;
 using dg = default_guardian;
 using gb = guardian_button;
-using mb = guardian_menu_button;
 
 constexpr double guardian_depth = -15;  // over the fighters, under their spells
 constexpr double enter_x = -100, leave_x = -40;
@@ -101,25 +99,21 @@ void bahamut_effect(dg& gd) {
   cast<fireball>(gd, 10, spell_ahead, gd.store.guardian_ifrit_lvl);
 }
 
-const std::array<guardian_info, 6> guardians{{
-    {&dg::guardian_shiva, "Shiva", "Shiva - Ice Storm", &gb::btn_guardian_shiva, &mb::btn_menu_shiva, 3,
-     &s::guardian_shiva_lvl, &s::shiva_ready, &s::shiva_readytime, high_y, high_y, 160, 2, 360,
-     "spr_guardian_shiva", shiva_effect},
-    {&dg::guardian_phoenix, "Phoenix", "Phoenix - Healing Winds", &gb::btn_guardian_phoenix, &mb::btn_menu_phoenix,
-     5, &s::guardian_phoenix_lvl, &s::phoenix_ready, &s::phoenix_readytime, high_y, high_y, 160, 2, 360,
+const std::array<guardian_info, guardian_count> guardians{{
+    {&dg::guardian_shiva, "Shiva", "Shiva - Ice Storm", &gb::btn_guardian_shiva, 3, &s::guardian_shiva_lvl,
+     &s::shiva_ready, &s::shiva_readytime, high_y, high_y, 160, 2, 360, "spr_guardian_shiva", shiva_effect},
+    {&dg::guardian_phoenix, "Phoenix", "Phoenix - Healing Winds", &gb::btn_guardian_phoenix, 5,
+     &s::guardian_phoenix_lvl, &s::phoenix_ready, &s::phoenix_readytime, high_y, high_y, 160, 2, 360,
      "spr_guardian_phoenix", phoenix_effect},
-    {&dg::guardian_ifrit, "Ifrit", "Ifrit - Hellfire", &gb::btn_guardian_ifrit, &mb::btn_menu_ifrit, 7,
-     &s::guardian_ifrit_lvl, &s::ifrit_ready, &s::ifrit_readytime, high_y, high_y, 160, 2, 370,
-     "spr_guardian_ifrit", ifrit_effect},
-    {&dg::guardian_titan, "Titan", "Titan - Iron Blade", &gb::btn_guardian_titan, &mb::btn_menu_titan, 9,
-     &s::guardian_titan_lvl, &s::titan_ready, &s::titan_readytime, low_y, low_y, 130, 1.5, 370,
-     "spr_guardian_titan", titan_effect},
-    {&dg::guardian_djinn, "Djinn", "Djinn - Fateful Wish", &gb::btn_guardian_djinn, &mb::btn_menu_djinn, 11,
-     &s::guardian_djinn_lvl, &s::djinn_ready, &s::djinn_readytime, djinn_y, low_y, 400, 2, 360,
-     "spr_guardian_djinn", djinn_effect},
-    {&dg::guardian_bahamut, "Bahamut", "Bahamut - Song of Fire & Ice", &gb::btn_guardian_bahamut,
-     &mb::btn_menu_bahamut, 13, &s::guardian_bahamut_lvl, &s::bahamut_ready, &s::bahamut_readytime, bahamut_y,
-     bahamut_y, 130, 1.5, 370, "spr_guardian_bahamut", bahamut_effect},
+    {&dg::guardian_ifrit, "Ifrit", "Ifrit - Hellfire", &gb::btn_guardian_ifrit, 7, &s::guardian_ifrit_lvl,
+     &s::ifrit_ready, &s::ifrit_readytime, high_y, high_y, 160, 2, 370, "spr_guardian_ifrit", ifrit_effect},
+    {&dg::guardian_titan, "Titan", "Titan - Iron Blade", &gb::btn_guardian_titan, 9, &s::guardian_titan_lvl,
+     &s::titan_ready, &s::titan_readytime, low_y, low_y, 130, 1.5, 370, "spr_guardian_titan", titan_effect},
+    {&dg::guardian_djinn, "Djinn", "Djinn - Fateful Wish", &gb::btn_guardian_djinn, 11, &s::guardian_djinn_lvl,
+     &s::djinn_ready, &s::djinn_readytime, djinn_y, low_y, 400, 2, 360, "spr_guardian_djinn", djinn_effect},
+    {&dg::guardian_bahamut, "Bahamut", "Bahamut - Song of Fire & Ice", &gb::btn_guardian_bahamut, 13,
+     &s::guardian_bahamut_lvl, &s::bahamut_ready, &s::bahamut_readytime, bahamut_y, bahamut_y, 130, 1.5, 370,
+     "spr_guardian_bahamut", bahamut_effect},
 }};
 
 }  // namespace
@@ -128,7 +122,7 @@ std::span<const guardian_info> guardian_table() { return guardians; }
 
 const guardian_info* guardian_of(const kind_info& k) {
   for (const guardian_info& gi : guardians)
-    if (gi.kind == &k || gi.run_button == &k || gi.menu_button == &k) return &gi;
+    if (gi.kind == &k || gi.run_button == &k) return &gi;
   return nullptr;
 }
 

@@ -20,7 +20,6 @@ struct guardian_info {
   const char* name;   // "Shiva": the log line, the home buttons
   const char* title;  // "Shiva - Ice Storm": the in-run button
   const kind_info* run_button;
-  const kind_info* menu_button;
   double unlock_price;              // in guardian keys
   double store_record::*level;      // 0 = locked
   double store_record::*ready;      // charge gathered this run
@@ -34,6 +33,7 @@ struct guardian_info {
 };
 
 // The six in the order they charge, are summoned automatically and stand in the tab.
+inline constexpr size_t guardian_count = 6;
 std::span<const guardian_info> guardian_table();
 const guardian_info* guardian_of(const kind_info& k);
 

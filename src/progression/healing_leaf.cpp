@@ -5,7 +5,8 @@
 
 #include "ui/effects.h"
 #include "platform/game.h"
-#include "run/player.h"
+#include "battle/context.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -11,7 +11,7 @@
 #include "platform/numbers.h"
 #include "progression/perks.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 
@@ -130,7 +130,10 @@ void btn_lvl_upgrade::level_set_slot() {
 
 void btn_lvl_upgrade::pick() {
   g.audio.play("sfx_upgrade");
+  const double gems_before = store.gems_earned, hp_before = store.hp;
   level_upgrade(store, my_id);
+  if (store.gems_earned > gems_before) g.note_gems("perk", store.gems_earned - gems_before);
+  if (store.hp < hp_before) g.note_hurt("perk");
   // One pick per level: the offer closes with it. (With auto-perk every card's timer runs
   // out in the same frame; the top card, first in that frame, is the one taken.)
   g.instances.for_each<btn_lvl_upgrade>([](btn_lvl_upgrade& b) { b.remove(); });

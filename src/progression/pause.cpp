@@ -6,9 +6,9 @@
 #include "progression/auto_perk.h"
 #include "progression/battle_menu.h"
 #include "progression/run_toggles.h"
-#include "progression/card_face.h"
+#include "ui/card_face.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/sound_settings.h"
 #include "state/store.h"
 

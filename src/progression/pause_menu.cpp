@@ -2,7 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 

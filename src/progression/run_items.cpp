@@ -10,7 +10,7 @@
 #include "platform/numbers.h"
 #include "battlefield/challenges.h"
 #include "ui/format.h"
-#include "run/player.h"
+#include "battle/context.h"
 #include "ui/popups.h"
 
 namespace tamsovar {

@@ -21,6 +21,7 @@
 #include "run/stage_fade.h"
 #include "run/tutorial.h"
 #include "state/save_file.h"
+#include "state/tuning.h"
 
 namespace tamsovar {
 
@@ -49,12 +50,13 @@ const char* area_track(const std::string& area) {
 
 double run_payout(const store_record& s) {
   if (s.current_stage <= 1) return 0;
-  const double sum = s.current_stage * 5 + s.level * 10 + std::ceil(s.enemies_killed_run / 3);
+  const double sum = s.current_stage * tune.payout_per_stage + s.level * tune.payout_per_level +
+                     std::ceil(s.enemies_killed_run / tune.payout_kills_per_gem);
   // 101, not 100: the doubling starts one stage after the hundredth
   return sum * (1 + std::floor(s.current_stage / 101));
 }
 
-void hud::on_create() {
+void run_hud::on_create() {
   depth = -10000;  // in front of the battlefield
   save_game(g);    // every stage start is saved, before the stage is prepared
   game_paused = game_over = stage_complete = menu_tab = 0;
@@ -79,6 +81,7 @@ void hud::on_create() {
     store.enemy_base_level += round_num(store.card_lvl_evilcreed / 10);
     store.gems += store.card_lvl_evilcreed * store.current_stage;
     store.gems_earned += store.card_lvl_evilcreed * store.current_stage;
+    g.note_gems("card", store.card_lvl_evilcreed * store.current_stage);
   }
   g.create<waveGen>(x, y);
   g.create<stage_fade>(0, 0);
@@ -105,7 +108,7 @@ void hud::on_create() {
   store.stage_prepared = store.current_stage;
 }
 
-void hud::start_stage_effects(bool prepared) {
+void run_hud::start_stage_effects(bool prepared) {
   const double stage = store.current_stage;
   // Only what changes the record waits for a stage that is not yet prepared; the shaft and
   // the orb are things on the field, and a new start of the stage needs them again.
@@ -126,7 +129,7 @@ void hud::start_stage_effects(bool prepared) {
   if (!prepared && store.perk_lvl_dailygold > 0) store.gold += 50 * store.perk_lvl_dailygold;
 }
 
-void hud::set_area() {
+void run_hud::set_area() {
   const double stage = store.current_stage;
   if (stage < 11 || !near(std::fmod(stage - 1, 10), 0)) return;
   store.enemy_base_level += store.tier;
@@ -134,7 +137,7 @@ void hud::set_area() {
   store.current_area = next_area(store.current_area);
 }
 
-void hud::set_gameover() {
+void run_hud::set_gameover() {
   store.hp = 0;
   game_paused = 0;
   game_over = 1;
@@ -143,6 +146,7 @@ void hud::set_gameover() {
   store.gems_earned_run = pay;  // replaces the gems picked up during the run
   store.gems += pay;
   store.gems_earned += pay;
+  g.note_gems("payout", pay);
   g.audio.stop_all();
   g.audio.play("bgm_gameover", false);
   // On the game-over panel, which this controller draws in the late pass: the button comes
@@ -152,13 +156,13 @@ void hud::set_gameover() {
   g.create<chest_endgame>(endgame_chest_x, endgame_chest_y);
 }
 
-void hud::check_lvl_up() {
+void run_hud::check_lvl_up() {
   if (!reached(store.xp, store.next_level)) return;
   game_paused = 1;
   g.create<show_levelup>(x, y);
 }
 
-void hud::on_step() {
+void run_hud::on_step() {
   const double speed = store.game_speed;
   if (show_stage > 0) show_stage -= 0.01 * speed;
   // A run that ends during the fade-out stays ended: it must not walk on into the next stage
@@ -184,7 +188,7 @@ void hud::on_step() {
   if (truthy(store.devMode)) dev_keys();
 }
 
-void hud::dev_keys() {
+void run_hud::dev_keys() {
   if (g.key_held("G")) {
     store.gold += 10000;
     if (store.gold > 1e6) store.gold += 1e5;
@@ -196,30 +200,14 @@ void hud::dev_keys() {
     if (player* k = g.instances.first<player>()) g.create<xp_orb>(k->x + 8, k->y);
 }
 
-void hud::on_key_down(std::string_view key) {
+void run_hud::on_key_down(std::string_view key) {
   if (truthy(store.devMode) && key == "F") store.bloodmoon = 2;
 }
 
-void hud::on_timer(int n) {
+void run_hud::on_timer(int n) {
   if (n == 0) g.create<show_tutorial>(x, y);
 }
 
-void hud::on_draw_late(canvas& c) { draw_battle_hud(c, *this, store); }
-
-void hud::describe(field_sink& out) const {
-  out.number("game_paused", game_paused);
-  out.number("game_over", game_over);
-  out.number("current_speed", current_speed);
-  out.number("stage_complete", stage_complete);
-  out.number("show_fade", show_fade);
-  out.number("show_stage", show_stage);
-  out.number("menu_tab", menu_tab);
-  out.number("throw_axe", throw_axe);
-  out.number("luck_boost", luck_boost);
-  out.number("tmp_crit_boost", tmp_crit_boost);
-  out.number("tmp_lifesteal_boost", tmp_lifesteal_boost);
-  out.number("endMessage", endMessage);
-  out.number("banner_gap", banner_gap);
-}
+void run_hud::on_draw_late(canvas& c) { draw_battle_hud(c, *this, store); }
 
 }  // namespace tamsovar

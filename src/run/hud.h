@@ -1,45 +1,28 @@
-// The stage controller: one per stage in the battle room, created by the Knight. It saves and
-// prepares the stage, holds the run-wide flags every battle-room object reads, counts down
-// the timed items, and leads from a cleared stage to the next and from 0 health to the end.
+// The stage controller as the run plays it: one per stage in the battle room, created by the
+// Knight. It saves and prepares the stage, counts down the timed items, and leads from a
+// cleared stage to the next and from 0 health to the end. Its fields, and what the rest of the
+// battle asks of it, are in battle/context.h.
 #pragma once
 
 #include <string>
 
-#include "progression/card_book.h"
-#include "platform/instance.h"
+#include "state/card_book.h"
+#include "battle/context.h"
 
 namespace tamsovar {
 
-class hud : public instance {
-  TAMSOVAR_KIND(hud, instance)
+class run_hud final : public hud {
  public:
-  double game_paused = 0;          // 1 freezes the battle (pause menu, level-up, random events)
-  double game_over = 0;            // 1 once the run has ended
-  double current_speed = 2;        // world scroll before the game-speed factor: 2 running, 0 fighting
-  double stage_complete = 0;       // set by the wave generator when the wave is gone
-  double show_fade = 1;            // black over the battlefield; falls at start, rises at the end
-  double show_stage = 3;           // area banner opacity (above 1 draws fully opaque)
-  double menu_tab = 0;             // in-run menu tab: 0 upgrades, 2 items, 3 guardians
-  double throw_axe = 180;          // frames to the next axe of the axes card
-  double luck_boost = 0;           // 7 while a Lucky Clover runs
-  double tmp_crit_boost = 0;       // Focus Pill boost at the Knight's latest hit
-  double tmp_lifesteal_boost = 0;  // Vampire Fang boost at the Knight's latest hit
-  double endMessage = 0;           // which farewell line the game-over panel shows
-  double banner_gap = 0;           // centres the area name on its banner
-
   void on_create() override;
   void on_step() override;
   void on_timer(int n) override;
   void on_key_down(std::string_view key) override;
   void on_draw_late(canvas& c) override;
-  void describe(field_sink& out) const override;
 
   // Advances the area when the stage opens a new one (stages 11, 21, 31 ...).
   void set_area();
-  // Ends the run: pays the gems and puts up the game-over panel.
-  void set_gameover();
-  // Opens the level-up screen when the experience has reached the next level.
-  void check_lvl_up();
+  void set_gameover() override;
+  void check_lvl_up() override;
 
  private:
   // The card and perk effects of a stage start; prepared: the record already holds them.

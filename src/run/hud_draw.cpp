@@ -80,16 +80,19 @@ void knight_marks(canvas& c, const game& g, const store_record& s, const player*
   if (s.active_poison > 0) icon(c, g, "spr_icon_poison", mx, my);
 }
 
+// The amounts stand in their bars, so a long level or label never meets them.
 void bars(canvas& c, const game& g, const store_record& s, const player* k) {
   const double x = 68;
   text_style st = style(font_id::small);
-  text_style right = style(font_id::small, halign::right);
+  text_style in_bar = style(font_id::small, halign::center, valign::middle);
+  const sprite_asset* back = g.assets.sprite("spr_bar_back");
+  const double w = back ? back->width() : 200, h = back ? back->height() : 16;
   draw_text2(c, x, 6, "Level " + calc_number(s.level), white, st);
-  draw_text2(c, x + 200, 6, calc_number(s.xp) + " / " + calc_number(s.next_level), white, right);
   bar(c, g, x, 22, fraction(s.xp, s.next_level), lavender, purple);
+  draw_text2(c, x + w / 2, 22 + h / 2, calc_number(s.xp) + " / " + calc_number(s.next_level), white, in_bar);
   draw_text2(c, x, 40, "Health", white, st);
-  draw_text2(c, x + 200, 40, calc_number(s.hp) + " / " + calc_number(s.maxhp), white, right);
   bar(c, g, x, 56, fraction(s.hp, s.maxhp), green, leaf);
+  draw_text2(c, x + w / 2, 56 + h / 2, calc_number(s.hp) + " / " + calc_number(s.maxhp), white, in_bar);
   // At high speeds the buffer refills too fast to be worth watching.
   if (below(s.game_speed, 3)) {
     draw_text2(c, x, 74, "Attack Buffer", white, st);
@@ -110,6 +113,7 @@ void counters(canvas& c, const game& g, const store_record& s) {
   draw_text2(c, x, 78, "Tier " + calc_number(display_tier(s.current_stage)), white, st);
 }
 
+// Three to a row, each with room for the longest count or time it may show.
 void active_items(canvas& c, const game& g, const store_record& s) {
   struct item {
     std::string_view icon;
@@ -125,7 +129,7 @@ void active_items(canvas& c, const game& g, const store_record& s) {
   for (int i = 0; i < 6; ++i) {
     const item& it = items[i];
     if (!(it.value > 0)) continue;
-    const double x = 10 + i * 78, y = 120;
+    const double x = 10 + (i % 3) * 160, y = 122 + (i / 3) * 26;
     icon(c, g, it.icon, x + 10, y);
     draw_text2(c, x + 24, y, it.count ? calc_number(it.value) : calc_time(it.value), light_grey, st);
   }

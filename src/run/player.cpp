@@ -34,8 +34,8 @@ double box_gap(const instance& a, const instance& b) {
 
 }  // namespace
 
-void player::on_create() {
-  hud_ = g.create<hud>(x, y);  // the stage controller first, before his own state
+void run_player::on_create() {
+  hud_ = g.create<run_hud>(x, y);  // the stage controller first, before his own state
   mode = "run";
   attack_buffer = 0;
   attack_range = 70;
@@ -49,9 +49,9 @@ void player::on_create() {
   g.create<player_sword>(x, y)->knight = this;
 }
 
-bool player::swinging() const { return mode == "attack" && !truthy(hit_check); }
+bool run_player::swinging() const { return mode == "attack" && !truthy(hit_check); }
 
-void player::on_step() {
+void run_player::on_step() {
   const double gs = store.game_speed;
   image_speed = gs;  // his animations follow the game speed, so a swing lasts the same game time
   if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused)) return;
@@ -92,14 +92,14 @@ void player::on_step() {
   if (truthy(hud_->stage_complete)) x += 2 * gs;
 }
 
-void player::on_animation_end() {
+void run_player::on_animation_end() {
   if (mode != "attack") return;
   mode = "battle";
   set_sprite("spr_player_idle");
   hit_check = 0;
 }
 
-void player::hit(default_enemy& e) {
+void run_player::hit(default_enemy& e) {
   if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused) || !swinging() || e.damaged > 0) return;
   hud_->tmp_crit_boost = store.active_focus > 0 ? 15 : 0;
   const double crit_roll = g.random(100);
@@ -142,14 +142,14 @@ void player::hit(default_enemy& e) {
   }
 }
 
-void player::on_timer(int n) {
+void run_player::on_timer(int n) {
   if (n != 0) return;
   alarm[0] = round_num(60 / store.game_speed);  // about one tick per second of game time
   if (!hud_ || truthy(hud_->game_over) || truthy(hud_->game_paused)) return;
   regen_tick();
 }
 
-void player::regen_tick() {
+void run_player::regen_tick() {
   store.hp += store.regen;
   if (store.active_salve > 0) store.hp += round_num(store.regen * 0.3);
   // the Healer counts what regeneration gives, hurt or not
@@ -158,18 +158,19 @@ void player::regen_tick() {
     const double d = std::ceil(store.hp / 100);
     show_damage_over(*this, d);
     store.hp -= d;
+    g.note_hurt("poison");
   }
   tmp_guardian_boost = store.active_lampoil > 0 ? 2 : 0;
   charge_guardians();
   if (truthy(store.auto_guardian)) auto_summon();
 }
 
-void player::charge_guardians() {
+void run_player::charge_guardians() {
   for (const guardian_info& gi : guardian_table())
     if (store.*gi.level > 0 && store.*gi.ready < store.*gi.readytime) store.*gi.ready += 1 + tmp_guardian_boost;
 }
 
-void player::auto_summon() {
+void run_player::auto_summon() {
   if (guardian_on_field(g)) return;
   const bool busy = g.instances.count<default_enemy>() > 2 || near(std::fmod(store.current_stage, 10), 0);
   if (!busy) return;
@@ -183,19 +184,10 @@ void player::auto_summon() {
   }
 }
 
-void player::on_draw(canvas& c) {
+void run_player::on_draw(canvas& c) {
   draw_self(c);
   if (damaged > 0)  // the hurt flash
     c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, 0xff0000, 1);
-}
-
-void player::describe(field_sink& out) const {
-  out.text("mode", mode);
-  out.number("attack_buffer", attack_buffer);
-  out.number("attack_range", attack_range);
-  out.number("hit_check", hit_check);
-  out.number("damaged", damaged);
-  out.number("tmp_guardian_boost", tmp_guardian_boost);
 }
 
 void player_sword::on_create() {

@@ -1,6 +1,5 @@
 // The title room and its pieces: the title screen that reads the save file on the first
-// touch and routes to the story, the run in progress or home; the maker's logo; and the
-// title banner that heads the home screen.
+// touch and routes to the story, the run in progress or home; and the maker's logo.
 #pragma once
 
 #include <string>
@@ -31,18 +30,6 @@ class orvelle_logo : public instance {
  public:
   void on_create() override;
   void on_step() override;
-};
-
-// The banner over the home screen: logo, version and gem balance. It saves on creation, so
-// it stands only in rooms entered after the save file was read.
-class title_menu : public instance {
-  TAMSOVAR_KIND(title_menu, instance)
- public:
-  double fade = 1;
-  void on_create() override;
-  void on_step() override;
-  void on_draw(canvas& c) override;
-  void on_draw_late(canvas& c) override;
 };
 
 }  // namespace tamsovar

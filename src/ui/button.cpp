@@ -4,6 +4,7 @@
 
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "state/store.h"
 
 namespace tamsovar {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battlefield/scenery.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
 #include "ui/format.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "state/save_file.h"
 
 namespace tamsovar {

@@ -1,6 +1,7 @@
 #include "ui/gem_balance.h"
 
 #include "platform/game.h"
+#include "state/store.h"
 #include "ui/format.h"
 
 namespace tamsovar {

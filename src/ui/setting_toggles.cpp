@@ -3,7 +3,7 @@
 #include "state/save_file.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
-#include "run/hud.h"
+#include "battle/context.h"
 #include "ui/sound_settings.h"
 #include "state/resets.h"
 

@@ -22,9 +22,9 @@ struct battlefield {
   explicit battlefield(uint64_t seed = 1) : tg(seed) {
     tg->add_room("rm_wave_test", [](game&) {});
     tg->start("rm_wave_test");
-    knight = tg->create<player>(140, battle_ground_y);
+    knight = tg->create<run_player>(140, battle_ground_y);
     ctl = tg->instances.first<hud>();
-    if (!ctl) ctl = tg->create<hud>(140, battle_ground_y);
+    if (!ctl) ctl = tg->create<run_hud>(140, battle_ground_y);
     // The stage controller may bring its own generator; the tests bring theirs.
     tg->instances.for_each<waveGen>([](waveGen& w) { w.remove(); });
     tg->instances.compact();

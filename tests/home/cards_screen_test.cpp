@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/effects.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/cards.h"
 #include "home_fixture.h"
 

@@ -12,7 +12,7 @@ namespace {
 struct guardians_menu : started_game {
   guardians_menu() { enter("rm_menu_guardians"); }
   guardian_menu_button& button(const kind_info& guardian) {
-    return *static_cast<guardian_menu_button*>(g().instances.first(*guardian_of(guardian)->menu_button));
+    return *static_cast<guardian_menu_button*>(g().instances.first(guardian_menu_kind(*guardian_of(guardian))));
   }
   void hold(const instance& i, int frames) {
     input_event e;
@@ -81,7 +81,7 @@ TEST(GuardiansMenu, PricesFollowTheLevelsTheScreenOpensWith) {
   m.s().guardian_titan_lvl = 6;
   m.enter("rm_menu_guardians");
   auto* b = static_cast<guardian_menu_button*>(
-      m.g().instances.first(*guardian_of(default_guardian::guardian_titan)->menu_button));
+      m.g().instances.first(guardian_menu_kind(*guardian_of(default_guardian::guardian_titan))));
   EXPECT_EQ(b->price, 15);
   EXPECT_EQ(guardian_price(*b->info, 0), 9);
 }

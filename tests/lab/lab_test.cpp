@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,11 @@ namespace {
 using lab::run_row;
 
 std::vector<run_row> career(const lab::policy& p, int player, uint64_t seed, int runs,
-                            const std::filesystem::path& dir, bool stop_after_first = false) {
+                            const std::filesystem::path& dir, bool stop_after_first = false,
+                            long long max_idle_frames = 200'000) {
   lab::career_options o;
   o.runs = runs;
+  o.max_idle_frames = max_idle_frames;
   o.seed = seed;
   o.save_dir = dir;
   std::vector<run_row> rows;
@@ -31,6 +34,12 @@ std::vector<run_row> career(const lab::policy& p, int player, uint64_t seed, int
       },
       stop);
   return rows;
+}
+
+// Runs tamsovar_sim with these arguments (and redirections); its exit code.
+int sim(const std::string& args) {
+  const std::string cmd = std::string(TAMSOVAR_SIM) + " " + args;
+  return std::system(cmd.c_str()) >> 8;
 }
 
 std::string text(const std::vector<run_row>& rows) {
@@ -91,6 +100,123 @@ TEST(lab, the_payout_formula_and_bad_policies) {
   std::string cmd = TAMSOVAR_SIM;
   cmd += " --policy nosuch > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()) >> 8, 2);
+}
+
+// A chest may take the memory of one the bot tapped before: a bot that remembered chests by
+// address walked past such a chest (here an end chest of the first runs).
+TEST(lab, every_advertised_chest_is_taken_and_every_gem_has_a_named_source) {
+  lab::policy p;
+  ASSERT_TRUE(lab::preset("auto", p));
+  testing::temp_dir d;
+  const auto rows = career(p, 0, 8, 7, d.path);
+  ASSERT_EQ(rows.size(), 7u);
+  auto source = [](const run_row& r, std::string_view name) {
+    for (size_t i = 0; i < lab::gem_source_count; ++i)
+      if (name == lab::gem_sources[i]) return r.gems_by_source[i];
+    return -1.0;
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE("run " + std::to_string(r.run));
+    double sum = 0;
+    for (double g : r.gems_by_source) sum += g;
+    EXPECT_EQ(sum, r.gems_total);
+    EXPECT_EQ(source(r, "other"), 0);
+    EXPECT_EQ(source(r, "payout"), r.gems);
+    if (r.gems > 1) {
+      EXPECT_GT(source(r, "end chest (ad)"), 0);
+    }
+    if (r.run > 1) {
+      EXPECT_GT(source(r, "home chest (ad)"), 0);  // gems earned at home count
+    }
+    EXPECT_NE(r.cause, "unknown");
+    EXPECT_EQ(r.seed, 8u);
+    // the ledger holds the run's gold upgrades and, from the second run, the home's purchases
+    double in_run = 0, at_home = 0;
+    for (const auto& b : r.ledger) (b.in_run ? in_run : at_home) += 1;
+    EXPECT_EQ(in_run, r.purchases);
+    EXPECT_EQ(at_home, r.home_purchases);
+  }
+}
+
+TEST(lab, a_bot_that_never_leaves_home_is_stopped) {
+  lab::policy p;
+  ASSERT_TRUE(lab::preset("frugal", p));
+  std::string err;
+  ASSERT_TRUE(lab::set_rule(p, "start", "wait:50000", err)) << err;
+  testing::temp_dir d;
+  try {
+    career(p, 0, 3, 3, d.path, false, 20'000);
+    FAIL() << "no fault";
+  } catch (const lab::inconsistency& e) {
+    EXPECT_NE(std::string(e.what()).find("out of a run for 20000 frames, now in rm_menu_home"), std::string::npos)
+        << e.what();
+  }
+}
+
+// Players not there yet count as still on their way: the median is where the curve crosses
+// a half, not the median of those who arrived.
+TEST(lab, milestone_times_count_every_player) {
+  struct row {
+    std::vector<double> reached, played;
+    double median;
+  } cases[] = {
+      {{10, -1, 30, -1}, {50, 20, 60, 100}, 30},  // of those there: 20
+      {{5, 6, 7}, {9, 9, 9}, 6},
+      {{-1, -1}, {9, 9}, -1},
+      {{40, -1, -1, -1}, {50, 60, 70, 80}, -1},  // one in four: half never reached
+      {{}, {}, -1},
+  };
+  for (const auto& c : cases) {
+    const auto curve = lab::survival(c.reached, c.played);
+    EXPECT_EQ(lab::survival_median(curve), c.median);
+    for (size_t i = 1; i < curve.size(); ++i) EXPECT_GE(curve[i].share, curve[i - 1].share);
+  }
+  const auto curve = lab::survival({10, -1, 30, -1}, {50, 20, 60, 100});
+  ASSERT_EQ(curve.size(), 3u);
+  EXPECT_DOUBLE_EQ(curve[1].share, 0.25);
+  EXPECT_DOUBLE_EQ(curve[2].share, 0.625);
+}
+
+// What a study needs to be repeated stands in its outputs.
+TEST(lab, the_outputs_name_the_seeds_the_rules_the_build_and_the_source_save) {
+  testing::temp_dir d;
+  const auto out = d.path / "study";
+  const auto save = d.path / "from.ini";
+  std::ofstream(save) << "[game]\n";
+  ASSERT_EQ(sim("--players 2 --runs 1 --seed 40 --policy frugal --ads never --out " + out.string() + " --from " +
+                save.string() + " > /dev/null 2>&1"),
+            0);
+  const std::string summary = testing::slurp(out / "summary.csv");
+  for (const char* want : {"\"seeds\",\"40 to 41", "\"rules\",\"buy=cheapest", "ads=never", "\"build\",\"",
+                           "from.ini (7 bytes, fnv1a64 ", "\"command\","})
+    EXPECT_NE(summary.find(want), std::string::npos) << want << " in\n" << summary;
+  const std::string runs = testing::slurp(out / "runs.csv");
+  EXPECT_EQ(runs.rfind("policy,player,seed,run,", 0), 0u) << runs;
+  EXPECT_NE(runs.find("frugal+,1,41,1,"), std::string::npos) << runs;
+  EXPECT_EQ(testing::slurp(out / "ledger.csv").rfind("policy,player,seed,run,frame,where,what,currency,price", 0),
+            0u);
+  EXPECT_EQ(sim("--help > " + (d.path / "help.txt").string()), 0);
+  const std::string help = testing::slurp(d.path / "help.txt");
+  EXPECT_NE(help.find("summary.csv"), std::string::npos);
+  EXPECT_EQ(help.find("summary.txt"), std::string::npos);
+}
+
+// A study plays by its tune file, checks its payouts by it, and says so; a bad file stops it
+// before anything is played, naming the line.
+TEST(lab, a_tune_file_is_played_by_checked_by_and_named) {
+  testing::temp_dir d;
+  std::ofstream(d.path / "rich.tune") << "# richer stages\npayout.per_stage = 9\n";
+  std::ofstream(d.path / "bad.tune") << "payout.per_stage = 9\nwave.count_factor = -1\n";
+  const auto out = d.path / "study";
+  ASSERT_EQ(sim("--players 1 --runs 2 --policy frugal --tune " + (d.path / "rich.tune").string() + " --out " +
+                out.string() + " > /dev/null 2>&1"),
+            0);
+  EXPECT_NE(testing::slurp(out / "summary.csv").find("\"tuned\",\"payout.per_stage = 9\""), std::string::npos);
+  const std::string err = (d.path / "err.txt").string();
+  EXPECT_EQ(sim("--tune " + (d.path / "bad.tune").string() + " --out " + (d.path / "no").string() + " 2> " + err),
+            2);
+  EXPECT_NE(testing::slurp(err).find("bad.tune:2: wave.count_factor: -1 is outside 0 to 100"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(d.path / "no"));
 }
 
 }  // namespace

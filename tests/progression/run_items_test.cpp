@@ -59,7 +59,7 @@ TEST(run_items, potions_wait_for_lost_health_and_the_potion_popup_shows_fifteen_
   items_battle m;
   // a Knight for the popup, with his own stage controller in place of the bare one
   m.h->remove();
-  m.g().create<player>(140, 560);
+  m.g().create<run_player>(140, 560);
   m.h = m.g().instances.first<hud>();
   ib& potion = m.button(ib::btn_item_potion);
   m.store().hp = 100;

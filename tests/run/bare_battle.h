@@ -12,7 +12,7 @@ struct bare_battle {
   explicit bare_battle(uint64_t seed = 1) : tg(seed) {
     tg->add_room("rm_bare", [](game&) {});
     tg->start("rm_bare");
-    h = tg->create<hud>(0, 0);
+    h = tg->create<run_hud>(0, 0);
     h->alarm[0] = -1;                                                 // no lesson timer unless a test sets one
     tg->instances.for_each<waveGen>([](waveGen& w) { w.remove(); });  // and no wave
   }

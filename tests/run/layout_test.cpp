@@ -30,6 +30,8 @@ using testing::started_game;
 
 struct area {
   double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+  size_t order = 0;  // letters and pictures: where in the drawing it came
+  bool bar = false;  // a picture of plain colour
   bool empty() const { return r < l; }
   void add(double x1, double y1, double x2, double y2) {
     l = std::min(l, x1), t = std::min(t, y1), r = std::max(r, x2), b = std::max(b, y2);
@@ -50,6 +52,28 @@ constexpr ink_rows face_ink[] = {
     {2, 9, 11, 5},    // tiny
 };
 
+// Whether the quad from `first` to `third` (its opposite corner) is a picture no letter may
+// touch: an icon, an item or the card's upgrade marker; or a thin bar of plain colour (a
+// trough, a gauge), which may carry a text drawn over it but hides one drawn before it.
+// Faces, panels and backdrops are the ground texts stand on.
+enum class picture { none, icon, bar };
+picture picture_of(const asset_store& a, int page, const vertex& first, const vertex& third) {
+  const atlas_page& pg = a.pages[page];
+  const double u = first.u * pg.w, w = first.v * pg.h;
+  auto inside = [&](const atlas_region& r) {
+    return r.page == page && u >= r.x - 0.01 && u <= r.x + r.w + 0.01 && w >= r.y - 0.01 && w <= r.y + r.h + 0.01;
+  };
+  if (inside(a.white))
+    return std::fabs(third.y - first.y) <= 12 && std::fabs(third.x - first.x) >= 2 ? picture::bar : picture::none;
+  for (const auto& s : a.sprites) {
+    const std::string_view n = s->name;
+    if (n.rfind("spr_icon_", 0) != 0 && n.rfind("spr_item_", 0) != 0 && n != "spr_show_cardup") continue;
+    for (const atlas_region& r : s->regions)
+      if (inside(r)) return picture::icon;
+  }
+  return picture::none;
+}
+
 bool descends(uint32_t cp) {
   return cp > 127 || std::string_view("gjpqy,;()[]{}|$@_Q").find(char(cp)) != std::string_view::npos;
 }
@@ -59,8 +83,11 @@ uint32_t codepoint_of(int glyph) { return glyph < 95 ? 32 + glyph : 160 + (glyph
 // The ink of every letter a drawing wrote (shadows and rims too: they are part of what the
 // eye reads), found by the glyph cells its quads sample; `letters` gets each lit letter's own
 // ink, shadows and rims left out.
-area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters = nullptr) {
+// `pictures` gets every other quad that picture_of() names.
+area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters = nullptr,
+              std::vector<area>* pictures = nullptr) {
   area out;
+  size_t order = 0;
   for (const draw_batch& batch : c.batches()) {
     if (batch.page >= static_cast<int>(a.pages.size())) continue;
     const atlas_page& pg = a.pages[batch.page];
@@ -79,6 +106,18 @@ area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters 
                 static_cast<int>(dx / (face.cell_w + 1) + 0.01);
       }
       if (font < 0 || v[k].a == 0) {
+        const picture kind = font < 0 && pictures && k + 3 < v.size() && v[k].a > 0
+                                 ? picture_of(a, batch.page, v[k], v[k + 2])
+                                 : picture::none;
+        if (kind != picture::none) {
+          area q;
+          for (size_t j = k; j < k + 4; ++j) q.add(v[j].x, v[j].y, v[j].x, v[j].y);
+          q.order = ++order;
+          q.bar = kind == picture::bar;
+          pictures->push_back(q);
+          k += 4;
+          continue;
+        }
         ++k;
         continue;
       }
@@ -91,6 +130,7 @@ area text_ink(const asset_store& a, const canvas& c, std::vector<area>* letters 
               v[k].y + ((descends(cp) ? ink.desc : ink.base) + 1) * sy);
       out.add(one.l, one.t, one.r, one.b);
       const bool dark = v[k].r < 0x40 && v[k].g < 0x40 && v[k].b < 0x50;
+      one.order = ++order;
       if (letters && !dark) letters->push_back(one);
       k += 4;
     }
@@ -103,7 +143,10 @@ bool tappable(const instance& i) {
          i.is<chest_endgame>();
 }
 
-// The record at the largest numbers a long game reaches, so every label shows its longest form.
+// The record at the largest numbers a save may hold, so every label shows its longest form:
+// amounts at a thousand million million ("1000000G"), levels, copies and stages at 99,999
+// ("100.0K", the widest compact count) and the perks one short of their furthest cap.
+constexpr double most_amount = 1e15, long_level = 99999;
 void fill_large(store_record& s) {
   const char* amounts[] = {"cost_",
                            "perm_",
@@ -128,7 +171,8 @@ void fill_large(store_record& s) {
                            "critical_",
                            "defense",
                            "lifesteal_",
-                           "luck"};
+                           "luck",
+                           "active_"};
   const char* levels[] = {"lvl_",
                           "guardian_shiva_lvl",
                           "guardian_phoenix_lvl",
@@ -140,20 +184,27 @@ void fill_large(store_record& s) {
   for (const store_field& f : store_fields()) {
     if (!f.number) continue;
     auto starts = [&](const char* p) { return f.name.rfind(p, 0) == 0; };
-    if (std::any_of(std::begin(levels), std::end(levels), starts)) s.*f.number = 88800;
+    if (std::any_of(std::begin(levels), std::end(levels), starts)) s.*f.number = long_level;
     else if (std::any_of(std::begin(amounts), std::end(amounts), starts))
-      s.*f.number = 88.8e9;
+      s.*f.number = most_amount;
     else if (starts("card_lvl_"))
-      s.*f.number = 99;
+      s.*f.number = long_level;
+    else if (starts("perk_lvl_"))
+      s.*f.number = 9998;  // one short of the cap of the perks that go furthest
   }
+  s.best_stage = s.current_stage = long_level;
+  s.xp = most_amount - 1, s.next_level = most_amount;
+  // just short of their ceilings, so their rows show a price beside the longest values
+  s.maxhp = s.hp = most_amount - 10, s.attack_damage = 99999999990;
   // every card owned, four slots open, three of them filled
   for (const char* card : {"card_inheritance", "card_heartpiece", "card_mineshaft", "card_orb", "card_critgold",
                            "card_rage", "card_supplydrop", "card_axes", "card_evilcreed", "card_mastery"})
-    s.*find_store_field(card)->number = 88800;
+    s.*find_store_field(card)->number = long_level;
   // a challenge counts up to its goal and no further
   for (const challenge_row& r : challenge_table()) s.*r.counter = challenge_goal(s, r);
   s.slot_2_unlocked = s.slot_3_unlocked = s.slot_4_unlocked = 1;
   s.card_slot_1 = 2, s.card_slot_2 = 3, s.card_slot_3 = 4, s.card_slot_4 = 0;  // one slot left open
+  apply_field_limits(s);                                                       // only what a save may hold
 }
 
 struct scene {
@@ -283,27 +334,43 @@ std::vector<std::string> faults_of(const scene& sc, double scheme) {
       layer.push_back(&i);
   });
   if (layer.empty()) out.push_back("nothing to tap");
-  for (instance* i : layer) {
+  // What each drawing writes: inside its box (for the tappable ones), no two of its texts
+  // touching and no text under one of its pictures.
+  auto check = [&](instance& i, bool boxed) {
     canvas c(tg->assets);
-    i->on_draw(c);
-    i->on_draw_late(c);
-    std::vector<area> letters;
-    const area ink = text_ink(tg->assets, c, &letters);
-    if (ink.empty()) continue;
-    double l, t, r, b;
-    i->bbox(l, t, r, b);
+    i.on_draw(c);
+    i.on_draw_late(c);
+    std::vector<area> letters, pictures;
+    const area ink = text_ink(tg->assets, c, &letters, &pictures);
+    if (ink.empty()) return;
+    auto touch = [](const area& m, const area& n) {
+      return m.l < n.r - 0.5 && n.l < m.r - 0.5 && m.t < n.b - 0.5 && n.t < m.b - 0.5;
+    };
     // one text run into another: two letters share ink (a letter's own shadow is not counted)
-    bool crowded = false;
+    bool crowded = false, covered = false;
+    std::string where;
     for (size_t p = 0; p < letters.size() && !crowded; ++p)
-      for (size_t q = p + 1; q < letters.size() && !crowded; ++q) {
-        const area &m = letters[p], &n = letters[q];
-        crowded = m.l < n.r - 0.5 && n.l < m.r - 0.5 && m.t < n.b - 0.5 && n.t < m.b - 0.5;
-      }
-    if (crowded) out.push_back(describe(*i) + ": two of its texts run into each other");
+      for (size_t q = p + 1; q < letters.size() && !crowded; ++q) crowded = touch(letters[p], letters[q]);
+    for (size_t p = 0; p < letters.size() && !covered; ++p)
+      for (const area& pic : pictures)
+        if (!covered && touch(letters[p], pic) && (!pic.bar || pic.order > letters[p].order)) {
+          covered = true;
+          where = " (letter " + num(letters[p].l) + "," + num(letters[p].t) + ", picture " + num(pic.l) + "," +
+                  num(pic.t) + "-" + num(pic.r) + "," + num(pic.b) + ")";
+        }
+    if (crowded) out.push_back(describe(i) + ": two of its texts run into each other");
+    if (covered) out.push_back(describe(i) + ": a text runs under one of its pictures" + where);
+    if (!boxed) return;
+    double l, t, r, b;
+    i.bbox(l, t, r, b);
     if (!(ink.l >= l + margin && ink.r <= r - margin && ink.t >= t + margin && ink.b <= b - margin))
-      out.push_back(describe(*i) + ": text " + num(ink.l) + "," + num(ink.t) + "-" + num(ink.r) + "," +
-                    num(ink.b) + " in box " + num(l) + "," + num(t) + "-" + num(r) + "," + num(b));
-  }
+      out.push_back(describe(i) + ": text " + num(ink.l) + "," + num(ink.t) + "-" + num(ink.r) + "," + num(ink.b) +
+                    " in box " + num(l) + "," + num(t) + "-" + num(r) + "," + num(b));
+  };
+  for (instance* i : layer) check(*i, true);
+  // the battle's own display: bars, counters and the active items
+  if (!sc.open)
+    if (hud* h = tg->instances.first<hud>()) check(*h, false);
   for (size_t p = 0; p < layer.size(); ++p)
     for (size_t q = p + 1; q < layer.size(); ++q) {
       double l1, t1, r1, b1, l2, t2, r2, b2;

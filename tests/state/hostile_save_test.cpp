@@ -16,7 +16,7 @@
 #include "../home/home_fixture.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/wave_gen.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "progression/levelup.h"
 #include "progression/perks.h"
 #include "rooms.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "state/store.h"
 
 namespace tamsovar {
 namespace {

@@ -3,6 +3,7 @@
 // side by side, one game per thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -68,20 +69,40 @@ const perm_upgrade* perm_upgrade_by_key(const std::string& key);
 double perk_id_by_key(const std::string& key);  // 0 for none
 const shop_item* shop_item_by_key(const std::string& key);
 
+// Where gems come from, as the game names the source; "other" is what came in through no
+// named source (zero unless a source went unnamed).
+inline constexpr const char* gem_sources[] = {
+    "payout", "pickup", "loot chest",  "end chest (ad)", "home chest (ad)", "challenge", "mineshaft",
+    "card",   "perk",   "falling gem", "other"};
+inline constexpr size_t gem_source_count = std::size(gem_sources);
+
+// One purchase, in the order they were made.
+struct purchase {
+  double frame = 0;
+  bool in_run = false;   // bought in a run (gold), or at home
+  std::string what;      // the button's kind ("btn_perm_attackdamage"), or "card", "card level", ...
+  std::string currency;  // "gold", "gems" or "keys"
+  double price = 0;
+};
+
 // One finished run.
 struct run_row {
   int player = 0, run = 0;
+  uint64_t seed = 0;  // the career's seed
   double stage = 0, level = 0, kills = 0;
   double gold = 0;             // gold earned in the run
   double gems = 0;             // the game-over payout
-  double gems_total = 0;       // every gem the run brought in: pickups, payout, chests
+  double gems_total = 0;       // every gem earned since the last run was recorded: the run's pickups,
+                               // payout and end chest, and the home chest before it
   double purchases = 0;        // gold upgrades bought in the run
   double home_purchases = 0;   // gem purchases at home before it
   double frames = 0;           // frames of the run, from its first stage to its end
   double career_frames = 0;    // frames since the career began, at the run's end
   double next_perm_price = 0;  // cheapest permanent upgrade still for sale after the run
   double gems_held = 0;        // gems in hand after the run
-  std::string cause;           // how it ended
+  std::string cause;           // what dealt the Knight his last hurt: an enemy's kind, "poison", ...
+  std::array<double, gem_source_count> gems_by_source{};  // gems_total by source
+  std::vector<purchase> ledger;                           // the purchases of the same span
 };
 
 struct career_options {
@@ -90,11 +111,16 @@ struct career_options {
   std::filesystem::path save_dir;   // the player's own folder
   std::filesystem::path from_save;  // a savegame.ini to start from, or empty for a fresh one
   long long max_run_frames = 4'000'000;
+  // Frames outside a run (home, menus, the game-over panel) before the bot counts as stuck.
+  long long max_idle_frames = 200'000;
   std::filesystem::path fault_dump;           // where the state goes when a check fails
   int trace_every = 0;                        // frames between lines of where the game stands, on stderr (0: none)
   bool feel = false;                          // with the presentation layer over the game
   int draw_every = 0;                         // draw every Nth frame (0: never, as headless runs do)
   std::function<void(const game&)> on_frame;  // after every frame
+  // A permanent upgrade ("maxhealth") bought once with the save's gems before anything else:
+  // the value of one more level, against the same careers without it. Empty: none.
+  std::string buy_first;
 };
 
 // Raised when a check fails: the message says who, where and what.
@@ -113,5 +139,21 @@ double expected_payout(double stage, double level, double kills);
 // The CSV header and one row.
 std::string csv_header();
 std::string csv_line(const run_row& r);
+// The ledger's header and one purchase of a player's run.
+std::string ledger_header();
+std::string ledger_line(const run_row& r, const purchase& p);
+
+// The share of players who reached a goal by each point of play time, players who have not
+// reached it yet counting as still on their way until their career's end (their time
+// censored there): the product-limit estimate. `reached` holds the career frames at which
+// each player got there, or a negative number for one who did not; `played` the career
+// frames each player played in all.
+struct survival_point {
+  double frames, share;
+};
+std::vector<survival_point> survival(const std::vector<double>& reached, const std::vector<double>& played);
+// The play time by which half the players got there, or a negative number when the curve
+// never reaches a half.
+double survival_median(const std::vector<survival_point>& curve);
 
 }  // namespace tamsovar::lab

@@ -11,7 +11,7 @@
 #include "battlefield/events.h"
 #include "feel/feel.h"
 #include "ui/button.h"
-#include "progression/card_book.h"
+#include "state/card_book.h"
 #include "home/cards.h"
 #include "home/guardians_screen.h"
 #include "home/home_buttons.h"
@@ -35,26 +35,101 @@
 #include "rooms.h"
 #include "run/hud.h"
 #include "state/store.h"
+#include "state/tuning.h"
 
 namespace tamsovar::lab {
 
 double expected_payout(double stage, double level, double kills) {
   if (stage <= 1) return 0;
-  return (stage * 5 + level * 10 + std::ceil(kills / 3)) * (1 + std::floor(stage / 101));
+  return (stage * tune.payout_per_stage + level * tune.payout_per_level +
+          std::ceil(kills / tune.payout_kills_per_gem)) *
+         (1 + std::floor(stage / 101));
 }
 
+namespace {
+
+// "end chest (ad)" -> "gems_end_chest_ad"
+std::string source_column(std::string_view source) {
+  std::string out = "gems_";
+  for (char c : source) {
+    if (c >= 'a' && c <= 'z') out += c;
+    else if (c == ' ' && out.back() != '_')
+      out += '_';
+  }
+  return out;
+}
+
+// A text field, quoted when it holds a comma or a quote.
+std::string csv_text(const std::string& t) {
+  if (t.find_first_of(",\"\n") == std::string::npos) return t;
+  std::string q = "\"";
+  for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+}  // namespace
+
 std::string csv_header() {
-  return "player,run,stage,level,kills,gold,gems,gems_total,purchases,home_purchases,frames,career_frames,"
-         "next_perm_price,gems_held,cause";
+  std::string h =
+      "player,seed,run,stage,level,kills,gold,gems,gems_total,purchases,home_purchases,frames,career_frames,"
+      "next_perm_price,gems_held,cause";
+  for (const char* s : gem_sources) h += "," + source_column(s);
+  return h;
 }
 
 std::string csv_line(const run_row& r) {
   std::ostringstream o;
   o.precision(17);
-  o << r.player << ',' << r.run << ',' << r.stage << ',' << r.level << ',' << r.kills << ',' << r.gold << ','
-    << r.gems << ',' << r.gems_total << ',' << r.purchases << ',' << r.home_purchases << ',' << r.frames << ','
-    << r.career_frames << ',' << r.next_perm_price << ',' << r.gems_held << ',' << r.cause;
+  o << r.player << ',' << r.seed << ',' << r.run << ',' << r.stage << ',' << r.level << ',' << r.kills << ','
+    << r.gold << ',' << r.gems << ',' << r.gems_total << ',' << r.purchases << ',' << r.home_purchases << ','
+    << r.frames << ',' << r.career_frames << ',' << r.next_perm_price << ',' << r.gems_held << ','
+    << csv_text(r.cause);
+  for (double g : r.gems_by_source) o << ',' << g;
   return o.str();
+}
+
+std::string ledger_header() { return "player,seed,run,frame,where,what,currency,price"; }
+
+std::string ledger_line(const run_row& r, const purchase& p) {
+  std::ostringstream o;
+  o.precision(17);
+  o << r.player << ',' << r.seed << ',' << r.run << ',' << p.frame << ',' << (p.in_run ? "run" : "home") << ','
+    << csv_text(p.what) << ',' << p.currency << ',' << p.price;
+  return o.str();
+}
+
+std::vector<survival_point> survival(const std::vector<double>& reached, const std::vector<double>& played) {
+  // events and censorings in time order; at a tie the event comes first
+  struct at {
+    double frames;
+    bool event;
+  };
+  std::vector<at> times;
+  for (size_t i = 0; i < reached.size() && i < played.size(); ++i)
+    times.push_back(reached[i] >= 0 ? at{reached[i], true} : at{played[i], false});
+  std::sort(times.begin(), times.end(), [](const at& a, const at& b) {
+    return a.frames != b.frames ? a.frames < b.frames : a.event > b.event;
+  });
+  std::vector<survival_point> curve{{0, 0}};
+  double still_out = 1;  // the share not there yet
+  size_t at_risk = times.size();
+  for (size_t i = 0; i < times.size();) {
+    size_t j = i, events = 0;
+    for (; j < times.size() && times[j].frames == times[i].frames; ++j) events += times[j].event;
+    if (events > 0) {
+      still_out *= 1 - static_cast<double>(events) / static_cast<double>(at_risk);
+      curve.push_back({times[i].frames, 1 - still_out});
+    }
+    at_risk -= j - i;
+    i = j;
+  }
+  return curve;
+}
+
+double survival_median(const std::vector<survival_point>& curve) {
+  for (const auto& p : curve)
+    if (p.share >= 0.5) return p.frames;
+  return -1;
 }
 
 namespace {
@@ -180,8 +255,8 @@ class bot {
     store_record& s = g_.store;
     if (truthy(h->game_over)) {
       auto* chest = g_.instances.first<chest_endgame>();
-      if (p_.ads == "always" && chest && chest->visible && chest != end_chest_tried_) {
-        end_chest_tried_ = chest;
+      if (p_.ads == "always" && chest && chest->visible && chest->id != end_chest_tried_) {
+        end_chest_tried_ = chest->id;
         tap(chest);
       } else {
         tap_first<btn_home>();
@@ -303,8 +378,8 @@ class bot {
       return;
     }
     if (p_.ads == "always")
-      if (auto* c = g_.instances.first<chest_gems>(); c && c != gem_chest_tried_) {
-        gem_chest_tried_ = c;
+      if (auto* c = g_.instances.first<chest_gems>(); c && c->id != gem_chest_tried_) {
+        gem_chest_tried_ = c->id;
         return (void)tap(c);
       }
     if (g_.frame_number() < entered_ + static_cast<uint64_t>(home_wait_) + 6) return;
@@ -390,8 +465,34 @@ class bot {
   int held_ = 0, cooldown_ = 0, stuck_ = 0, buy_cards_ = 0;
   double hx_ = 0, hy_ = 0, last_gems_ = 0, last_keys_ = 0, runs_seen_ = -1;
   double boss_items_stage_ = -1;
-  const instance* end_chest_tried_ = nullptr;
-  const instance* gem_chest_tried_ = nullptr;
+  // Chests are remembered by their serial: a later chest may take a freed one's memory.
+  uint64_t end_chest_tried_ = 0, gem_chest_tried_ = 0;
+};
+
+// Hears the game's own account of the career: gems by source, purchases, hurts.
+class listener : public play_observer {
+ public:
+  explicit listener(const game& g) : g_(g) {}
+  void gems_in(std::string_view source, double gems) override {
+    size_t i = 0;
+    while (i + 1 < gem_source_count && source != gem_sources[i]) ++i;
+    // codes and link bonuses are gifts outside gems_earned; they stay out of income
+    if (source == "code" || source == "link bonus") return;
+    by_source[i] += gems;
+  }
+  void bought(std::string_view what, std::string_view currency, double price) override {
+    ledger.push_back(
+        {static_cast<double>(g_.frame_number()), in_run, std::string(what), std::string(currency), price});
+  }
+  void knight_hurt(std::string_view by) override { last_hurt = by; }
+
+  bool in_run = false;
+  std::array<double, gem_source_count> by_source{};
+  std::vector<purchase> ledger;
+  std::string last_hurt;
+
+ private:
+  const game& g_;
 };
 
 }  // namespace
@@ -410,12 +511,23 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   auto g = std::make_unique<game>(assets, services, o.save_dir);
   g->start_seed = o.seed;
   g->screen.enabled = false;
-  g->storage.writer().sync = false;  // a throwaway career need not survive a power cut
+  g->storage.writer().sync = false;        // a throwaway career need not survive a power cut
+  g->storage.writer().set_threaded(true);  // as the game saves: off the frame's thread
+  listener ears(*g);
+  g->observer = &ears;
   install_game(*g);
   if (o.feel) install_feel(*g);
   g->start(first_room);
   bot b(*g, p);
   store_record& s = g->store;
+  if (!o.buy_first.empty()) {
+    const perm_upgrade* u = perm_upgrade_by_key(o.buy_first);
+    const double price = u ? s.*u->cost : 0;
+    if (!u || !buy_perm_upgrade(s, *u))
+      throw inconsistency("player " + std::to_string(player) + ": cannot buy one more level of " + o.buy_first +
+                          (u ? " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems" : ""));
+    ears.bought(u->kind->name, "gems", price);
+  }
 
   auto fail = [&](const std::string& what) {
     std::string msg = "player " + std::to_string(player) + " (seed " + std::to_string(o.seed) + "), frame " +
@@ -431,8 +543,9 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   int run = 0;
   bool in_run = false, pending = false;
   run_row row;
-  uint64_t run_start = 0;
-  double gems_at_start = 0, gold_at_start = 0, upgrades_at_start = 0;
+  uint64_t run_start = 0, idle_since = 0;
+  // income is counted from one recorded run to the next, so gems earned at home count too
+  double gems_at_start = -1, gold_at_start = 0, upgrades_at_start = 0;
   while ((run < o.runs || pending) && !stop.load(std::memory_order_relaxed)) {
     const auto input = b.next();
     const double gems_before = s.gems, earned_before = s.gems_earned;
@@ -455,9 +568,14 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
                    number_text(s.gold).c_str(), number_text(s.gems).c_str(),
                    h ? number_text(h->game_paused).c_str() : "-", h ? number_text(h->game_over).c_str() : "-");
     if (!in_run && h && !truthy(h->game_over)) {
-      in_run = true;
+      in_run = ears.in_run = true;
+      ears.last_hurt.clear();
+      if (gems_at_start < 0) {  // the career's first run: what came before it is the save's
+        gems_at_start = s.gems_earned;
+        ears.by_source = {};
+        ears.ledger.clear();
+      }
       run_start = g->frame_number();
-      gems_at_start = s.gems_earned;
       gold_at_start = s.gold_earned;
       upgrades_at_start = s.total_upgrades;
       row = {};
@@ -466,6 +584,9 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
     }
     if (in_run && static_cast<long long>(g->frame_number() - run_start) > o.max_run_frames)
       fail("the run has not ended after " + std::to_string(o.max_run_frames) + " frames");
+    if (in_run) idle_since = g->frame_number();
+    else if (static_cast<long long>(g->frame_number() - idle_since) > o.max_idle_frames)
+      fail("the bot has been out of a run for " + std::to_string(o.max_idle_frames) + " frames, now in " + g->room());
     if (in_run && h && truthy(h->game_over) && !over_before) {
       // The payout counts the kills as they stood when the run ended; an enemy felled
       // earlier in the frame may still count itself later in it, after the payout.
@@ -480,8 +601,9 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
       if (s.gems - gems_before != s.gems_earned - earned_before || s.gems - gems_before < want)
         fail("the game over added " + number_text(s.gems - gems_before) + " gems to the balance and " +
              number_text(s.gems_earned - earned_before) + " to the total, for a payout of " + number_text(want));
-      in_run = false;
+      in_run = ears.in_run = false;
       row.player = player;
+      row.seed = o.seed;
       row.run = ++run;
       row.stage = s.current_stage;
       row.level = s.level;
@@ -491,13 +613,21 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
       row.purchases = s.total_upgrades - upgrades_at_start;
       row.frames = static_cast<double>(g->frame_number() - run_start);
       row.career_frames = static_cast<double>(g->frame_number());
-      row.cause = near(std::fmod(s.current_stage, 10), 0) ? "fell to a boss" : "fell to the wave";
+      row.cause = ears.last_hurt.empty() ? "unknown" : ears.last_hurt;
       // the run is recorded once the player is home: the end chest may still pay
       pending = true;
     }
     if (pending && g->room() == "rm_menu_home") {
       pending = false;
       row.gems_total = s.gems_earned - gems_at_start;
+      gems_at_start = s.gems_earned;
+      row.gems_by_source = ears.by_source;
+      double named = 0;
+      for (double v : ears.by_source) named += v;
+      row.gems_by_source[gem_source_count - 1] += row.gems_total - named;
+      ears.by_source = {};
+      row.ledger = std::move(ears.ledger);
+      ears.ledger.clear();
       row.next_perm_price = cheapest_perm(s);
       row.gems_held = s.gems;
       on_row(row);

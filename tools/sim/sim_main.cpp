@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "lab.h"
+#include "lab_build_id.h"
 #include "platform/assets.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "tunables.h"
 
 using namespace tamsovar;
 using namespace tamsovar::lab;
@@ -28,13 +30,19 @@ const char* usage_text =
     "  --runs M           runs in each career (default 10)\n"
     "  --seed S           player p plays with seed S + p (default 1)\n"
     "  --threads T        games played at once (default: every core)\n"
-    "  --out DIR          where runs.csv, summary.txt and the players' saves go (default lab-out)\n"
+    "  --out DIR          where runs.csv, ledger.csv, summary.csv and the players' saves go\n"
+    "                     (default lab-out)\n"
     "  --from FILE        start every career from this savegame.ini instead of a fresh save\n"
     "  --policy NAME      a preset (--list shows them; default auto)\n"
     "  --buy R --perks R --items R --guardians R --ads R --home R --start R --speed R --events R\n"
     "                     change one rule of the preset (values: see --list)\n"
     "  --max-run-frames N a run still going after N frames is a fault (default 4000000)\n"
+    "  --max-idle-frames N  N frames in a row outside a run (home, menus) is a fault: the bot\n"
+    "                     is stuck (default 200000)\n"
     "  --trace N          every N frames, a line of where each game stands on stderr\n"
+    "  --tune FILE        play by the numbers this file overrides (name = value lines)\n"
+    "  --buy-first NAME   buy one level of this permanent upgrade with the save's gems first\n"
+    "  --list-tunables    the numbers a tune file may set, with defaults and bounds, then exit\n"
     "  --list             the presets and the rules, then exit\n";
 
 std::atomic<bool> stop_now{false};
@@ -57,6 +65,24 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A save file as the summary names it: its path, size and a checksum of its bytes.
+std::string save_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  size_t n = 0;
+  for (char c; in.get(c); ++n) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return p.string() + " (" + std::to_string(n) + " bytes, fnv1a64 " + buf + ")";
+}
+
+// "a = 1\nb = 2\n" -> "a = 1; b = 2"
+std::string one_line(std::string t) {
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  for (size_t at = 0; (at = t.find('\n', at)) != std::string::npos;) t.replace(at, 1, "; ");
+  return t.empty() ? "nothing differs from the defaults" : t;
+}
+
 std::string fixed(double v, int decimals = 1) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -67,10 +93,10 @@ std::string fixed(double v, int decimals = 1) {
 
 int main(int argc, char** argv) {
   int players = 4, runs = 10;
-  long long seed = 1, max_run_frames = 4'000'000, trace = 0;
+  long long seed = 1, max_run_frames = 4'000'000, max_idle_frames = 200'000, trace = 0;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::filesystem::path out = "lab-out", from;
-  std::string policy_name = "auto";
+  std::filesystem::path out = "lab-out", from, tune_file;
+  std::string policy_name = "auto", buy_first;
   std::vector<std::pair<std::string, std::string>> overrides;
   auto bad = [](const std::string& m) {
     std::fprintf(stderr, "tamsovar_sim: %s\n%s", m.c_str(), usage_text);
@@ -80,6 +106,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(usage_text, stdout);
+      return 0;
+    }
+    if (a == "--list-tunables") {
+      std::fputs(list_tunables().c_str(), stdout);
       return 0;
     }
     if (a == "--list") {
@@ -108,8 +138,8 @@ int main(int argc, char** argv) {
     };
     long long n = 0;
     if (a == "--players" || a == "--runs" || a == "--threads" || a == "--seed" || a == "--max-run-frames" ||
-        a == "--trace") {
-      if (!whole(n) || (a != "--seed" && a != "--max-run-frames" && n > 1000000))
+        a == "--max-idle-frames" || a == "--trace") {
+      if (!whole(n) || (a != "--seed" && a.rfind("--max-", 0) != 0 && n > 1000000))
         return bad(a + " needs a whole number above 0, got '" + v + "'");
       if (a == "--players") players = static_cast<int>(n);
       else if (a == "--runs")
@@ -120,6 +150,8 @@ int main(int argc, char** argv) {
         seed = n;
       else if (a == "--trace")
         trace = n;
+      else if (a == "--max-idle-frames")
+        max_idle_frames = n;
       else
         max_run_frames = n;
     } else if (a == "--out") {
@@ -129,6 +161,11 @@ int main(int argc, char** argv) {
       if (!std::filesystem::is_regular_file(from)) return bad("cannot read the save " + v);
     } else if (a == "--policy") {
       policy_name = v;
+    } else if (a == "--tune") {
+      tune_file = v;
+    } else if (a == "--buy-first") {
+      if (!perm_upgrade_by_key(v)) return bad("no permanent upgrade named '" + v + "'");
+      buy_first = v;
     } else if (a.rfind("--", 0) == 0) {
       overrides.emplace_back(a.substr(2), v);
     } else {
@@ -140,6 +177,14 @@ int main(int argc, char** argv) {
   for (auto& [rule, value] : overrides) {
     std::string err;
     if (!set_rule(pol, rule, value, err)) return bad(err);
+  }
+
+  if (!tune_file.empty()) {
+    std::vector<std::string> errors;
+    if (!apply_tune_file(tune_file, errors)) {
+      for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return 2;
+    }
   }
 
   asset_store assets;
@@ -156,6 +201,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   csv << "policy," << csv_header() << "\n" << std::flush;
+  std::ofstream ledger(out / "ledger.csv");
+  ledger << "policy," << ledger_header() << "\n";
 
   threads = std::min<unsigned>(threads, static_cast<unsigned>(players));
   const std::string load_before = load_average();
@@ -174,6 +221,8 @@ int main(int argc, char** argv) {
       o.save_dir = out / "saves" / ("p" + std::to_string(p));
       o.from_save = from;
       o.max_run_frames = max_run_frames;
+      o.max_idle_frames = max_idle_frames;
+      o.buy_first = buy_first;
       o.trace_every = static_cast<int>(trace);
       o.fault_dump = out / ("fault-p" + std::to_string(p) + ".json");
       try {
@@ -183,6 +232,7 @@ int main(int argc, char** argv) {
               std::lock_guard l(lock);
               rows.push_back(r);
               csv << pol.name << ',' << csv_line(r) << "\n" << std::flush;
+              for (const purchase& b : r.ledger) ledger << pol.name << ',' << ledger_line(r, b) << "\n";
             },
             stop);
       } catch (const std::exception& e) {
@@ -222,6 +272,7 @@ int main(int argc, char** argv) {
   progress.join();
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   csv.close();
+  ledger.close();
 
   // The summary.
   std::sort(rows.begin(), rows.end(),
@@ -234,11 +285,21 @@ int main(int argc, char** argv) {
     career[r.player] = std::max(career[r.player], r.career_frames);
   }
   for (auto& [p, f] : career) frames += f;
+  std::string command;
+  for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(argv[i]);
   std::vector<std::pair<std::string, std::string>> table = {
       {"policy", pol.name},
       {"rules", describe(pol)},
       {"players", std::to_string(players)},
       {"runs per player", std::to_string(runs)},
+      {"seeds", std::to_string(seed) + " to " + std::to_string(seed + players - 1) + " (player p plays seed " +
+                    std::to_string(seed) + " + p)"},
+      {"source save", from.empty() ? std::string("none: every career starts from a fresh save") : save_text(from)},
+      {"build", TAMSOVAR_BUILD_ID},
+      {"tune file", tune_file.empty() ? std::string("none: the game's own numbers") : save_text(tune_file)},
+      {"tuned", tune_file.empty() ? std::string("-") : one_line(changed_tunables())},
+      {"bought first", buy_first.empty() ? std::string("-") : buy_first},
+      {"command", command},
       {"runs done", std::to_string(rows.size()) + (stop_now ? " (interrupted)" : "")},
       {"threads", std::to_string(threads) + " of " + std::to_string(std::thread::hardware_concurrency()) + " cores"},
       {"load average before / after", load_before + " / " + load_average()},
@@ -256,20 +317,27 @@ int main(int argc, char** argv) {
     for (auto& r : rows) best = std::max(best, r.stage), gems += r.gems_total;
     table.push_back({"best stage", fixed(best, 0)});
     table.push_back({"mean gems per run", fixed(gems / rows.size(), 0)});
+    // Players who have not got there yet count as still on their way, not as absent.
     for (double goal : {10.0, 25.0, 50.0, 100.0}) {
-      std::vector<double> when;
+      std::vector<double> when, played;
+      size_t got = 0;
       for (auto& [p, f] : career) {
+        double w = -1;
         for (auto& r : rows)
           if (r.player == p && r.stage >= goal) {
-            when.push_back(r.career_frames);
+            w = r.career_frames;
             break;
           }
+        got += w >= 0;
+        when.push_back(w);
+        played.push_back(f);
       }
-      table.push_back({"reached stage " + fixed(goal, 0),
-                       when.empty() ? std::string("not reached")
-                                    : std::to_string(when.size()) + " of " + std::to_string(career.size()) +
-                                          " players, median after " +
-                                          fixed(median(when) / frames_per_second / 3600, 1) + " h of play"});
+      const double mid = survival_median(survival(when, played));
+      table.push_back(
+          {"reached stage " + fixed(goal, 0),
+           std::to_string(got) + " of " + std::to_string(career.size()) + " players; " +
+               (mid < 0 ? std::string("half of them not by the end of the study")
+                        : "half of them after " + fixed(mid / frames_per_second / 3600, 1) + " h of play")});
     }
   }
   if (fault) table.push_back({"fault", *fault});

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dump.h"
-#include "state/store.h"
+#include "platform/game_record.h"
 
 namespace tamsovar {
 namespace {
@@ -44,6 +44,10 @@ page_clipboard clipboard;
 }  // namespace
 
 clipboard_service& web_clipboard() { return clipboard; }
+
+bool web_save_in_use() {
+  return EM_ASM_INT({ return Module.tamsovarSaveInUse ? 1 : 0; }) != 0;
+}
 
 void web_page_attach(game& g) {
   page.g = &g;
@@ -125,13 +129,7 @@ EMSCRIPTEN_KEEPALIVE int tamsovar_step_times(double* out, int max) {
 // brings about four thousand enemies; the Knight outlasts the measurement.
 EMSCRIPTEN_KEEPALIVE void tamsovar_bench_wave(const char* area, double stage, double lures, double level) {
   if (!page.g) return;
-  auto& s = page.g->store;
-  s.current_area = area;
-  s.current_stage = stage;
-  s.enemy_base_level = level;
-  s.active_lures = lures;
-  s.hp = s.maxhp = 1e12;
-  page.g->room_goto("rm_maingame");
+  start_bench_wave(*page.g, area, stage, lures, level);
 }
 
 }  // extern "C"

@@ -18,6 +18,9 @@ void web_page_poll(game& g, std::vector<input_event>& out);
 // After a tick and its present: `steps` steps took `game_seconds` of simulation and draw-list
 // building.
 void web_page_after_tick(game& g, int steps, double game_seconds);
+// Whether another tab of the game holds the save (the page's lock, asked before the game
+// starts): this one then writes nothing.
+bool web_save_in_use();
 // The browser's clipboard: what the game puts there goes to the system's (the save code);
 // pastes come through the page's own text box.
 clipboard_service& web_clipboard();

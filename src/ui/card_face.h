@@ -3,6 +3,8 @@
 // collection screen when the card can be upgraded.
 #pragma once
 
+#include <string>
+
 #include "platform/canvas.h"
 
 namespace tamsovar {
@@ -18,11 +20,13 @@ enum class card_face { closed = 0, locked = 1, common = 2, rare = 3 };
 
 // A bare face: the closed card, the locked card, or an empty face to draw a card on.
 void draw_card_face(canvas& c, game& g, double cx, double cy, card_face face, double scale = 1, double alpha = 1);
-// Card `id` at the instance's position, on its common or rare face.
-void draw_card(canvas& c, const instance& who, double id, double scale = 1);
-void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double scale = 1);
+// Card `id` at the instance's position, on its common or rare face; with the upgrade marker
+// where the screen says the card can be upgraded.
+void draw_card(canvas& c, const instance& who, double id, double scale = 1, bool upgrade_marker = false);
+void draw_card_at(canvas& c, game& g, double cx, double cy, double id, double scale = 1,
+                  bool upgrade_marker = false);
 
-// The marker shows while an upgrade button is on the screen and the card could be upgraded.
-bool card_shows_upgrade_marker(game& g, double id);
+// The face's description with the numbers of level L.
+std::string card_description(double id, double level);
 
 }  // namespace tamsovar

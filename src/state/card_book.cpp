@@ -1,11 +1,10 @@
-#include "progression/card_book.h"
+#include "state/card_book.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/numbers.h"
 #include "platform/random.h"
-#include "ui/format.h"
 
 namespace tamsovar {
 
@@ -33,8 +32,6 @@ double store_record::*const slots[4] = {&r::card_slot_1, &r::card_slot_2, &r::ca
 // One pick of the ten: ids 2 to 10 at 1 in 9.99 each, Mastery (11) a shade less.
 double pick(random_source& rng) { return std::floor(rng.random(9.99)) + 2; }
 
-std::string n(double v) { return calc_number(v); }
-
 }  // namespace
 
 std::span<const card_info> card_table() { return cards; }
@@ -53,22 +50,6 @@ bool card_owned(const store_record& s, double id) {
 double card_level(const store_record& s, double id) {
   const card_info* c = find_card(id);
   return c ? s.*c->level : 1;
-}
-
-std::string card_description(double id, double L) {
-  switch (static_cast<int>(round_num(id))) {
-    case 2: return "Start with " + n(5 * L + 25) + " gold, and gain " + n(5 * L) + " each stage.";
-    case 3: return "Increases Max Health by x" + n(round_num(5 * L / 100) + 1) + ". Regen +" + n(0.01 * L) + ".";
-    case 4: return "Every 3 stages dig up " + n(L + 1) + " Gems.";
-    case 5: return "Orb that circles Knight dealing " + n(L + 4) + " damage.";
-    case 6: return "Earn " + n(2 * L + 3) + " Gold for each Critical Hit.";
-    case 7: return "Unleash special attack dealing " + n(2 * L + 3) + " damage.";
-    case 8: return "Loot Chests contain x" + n(L + 1) + " extra Gems & Gold.";
-    case 9: return "Throw deadly Axe  that deals " + n(L + 4) + " damage.";
-    case 10: return "+" + n(L) + " * stage Gems per stage, +" + n(round_num(L / 10)) + " Enemy Level per stage";
-    case 11: return "Gain +" + n(L + 9) + " xp at start of each stage.";
-    default: return {};
-  }
 }
 
 double draw_card_kind(random_source& rng) {

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "progression/card_book.h"
+#include "state/card_book.h"
+#include "ui/card_face.h"
 #include "platform/random.h"
 
 namespace tamsovar {

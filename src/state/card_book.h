@@ -1,6 +1,6 @@
 // The ten collectible cards: who they are, what a copy and a level are in the record, the
 // draw that picks a card when one is opened, and the rules of buying, upgrading and equipping
-// them. The screens (home/cards.h) and the card face (progression/card_face.h) build on these.
+// them. The screens (home/cards.h) and the card face (ui/card_face.h) build on these.
 #pragma once
 
 #include <array>
@@ -33,9 +33,6 @@ const card_info* find_card(double id);
 // A card counts as owned while it has a copy.
 bool card_owned(const store_record& s, double id);
 double card_level(const store_record& s, double id);
-
-// The face's description with the numbers of level L.
-std::string card_description(double id, double level);
 
 // The price of one card never goes past this.
 constexpr double card_cost_cap = 500;

@@ -1,0 +1,40 @@
+#include "battle/context.h"
+
+#include "platform/game.h"
+#include "platform/numbers.h"
+#include "state/store.h"
+
+namespace tamsovar {
+
+void hud::describe(field_sink& out) const {
+  out.number("game_paused", game_paused);
+  out.number("game_over", game_over);
+  out.number("current_speed", current_speed);
+  out.number("stage_complete", stage_complete);
+  out.number("show_fade", show_fade);
+  out.number("show_stage", show_stage);
+  out.number("menu_tab", menu_tab);
+  out.number("throw_axe", throw_axe);
+  out.number("luck_boost", luck_boost);
+  out.number("tmp_crit_boost", tmp_crit_boost);
+  out.number("tmp_lifesteal_boost", tmp_lifesteal_boost);
+  out.number("endMessage", endMessage);
+  out.number("banner_gap", banner_gap);
+}
+
+void player::describe(field_sink& out) const {
+  out.text("mode", mode);
+  out.number("attack_buffer", attack_buffer);
+  out.number("attack_range", attack_range);
+  out.number("hit_check", hit_check);
+  out.number("damaged", damaged);
+  out.number("tmp_guardian_boost", tmp_guardian_boost);
+}
+
+double world_scroll(game& g, double parallax) {
+  hud* h = g.instances.first<hud>();
+  if (!h || truthy(h->game_over) || truthy(h->game_paused) || !(h->current_speed > 0)) return 0;
+  return h->current_speed * parallax * g.store.game_speed;
+}
+
+}  // namespace tamsovar

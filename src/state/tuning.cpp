@@ -1,0 +1,7 @@
+#include "state/tuning.h"
+
+namespace tamsovar {
+
+tuning tune;
+
+}  // namespace tamsovar
