@@ -9,6 +9,7 @@
 #include "battlefield/areas.h"
 #include "battlefield/drops.h"
 #include "battlefield/enemies.h"
+#include "battlefield/wave_gen.h"
 #include "ui/button.h"
 #include "home/shop.h"
 #include "platform/game.h"
@@ -48,6 +49,11 @@ class checker {
   // the row's even when the name is spelled elsewhere too.
   void sprite(const std::string& who, std::string_view name, std::string_view row = {}) {
     if (!assets_.find(name)) fault({who, "sprite", std::string(name), std::string(row)});
+  }
+  // A fault of the tables themselves, at the line spelling `name`.
+  void table(std::string_view name, const std::string& message) {
+    if (!reported_.insert("table " + message).second) return;
+    faults.push_back({spelled_at(std::string(name), {}), message});
   }
   void sound(const std::string& who, std::string_view name, std::string_view row = {}) {
     for (auto& c : assets_.clips)
@@ -107,6 +113,15 @@ void walk_tables(checker& c) {
     c.sprite(who, a.look.decor, a.name);
   }
   for (std::string_view name : required_clip_names()) c.sound("the audio service", name);
+  for (const area_row& a : area_rows()) {
+    if (area_wave(a.name).empty()) c.table(a.name, "area " + std::string(a.name) + " has no wave table");
+    for (const wave_line& l : area_wave(a.name)) {
+      c.sprite("the wave of " + std::string(a.name), l.kind->sprite, l.kind->name);
+      c.sprite("the wave of " + std::string(a.name), l.kind->death_sprite, l.kind->name);
+    }
+  }
+  for (const enemy_row* r : kinds_in_no_wave(enemy_rows()))
+    c.table(r->name, std::string(r->name) + " is a regular enemy kind that no area's wave brings");
 }
 
 // Every room for a while, drawn, with a fresh save: what the code asks for on the way.
@@ -138,6 +153,16 @@ void scripted_run(const asset_store& assets, checker& c) {
 }
 
 }  // namespace
+
+std::vector<const enemy_row*> kinds_in_no_wave(std::span<const enemy_row* const> kinds) {
+  std::set<const enemy_row*> brought;
+  for (std::string_view area : area_names())
+    for (const wave_line& l : area_wave(area)) brought.insert(l.kind);
+  std::vector<const enemy_row*> missing;
+  for (const enemy_row* r : kinds)
+    if (!r->boss && !brought.count(r)) missing.push_back(r);
+  return missing;
+}
 
 std::vector<content_fault> check_content(const asset_store& assets, const std::filesystem::path& source_dir) {
   checker c(assets, source_dir);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ struct content_fault {
   std::string message;
 };
 
-// Walks the tables, then plays every room headless for a while with drawing on and reads
+struct enemy_row;
+
+// The regular (not boss) kinds among these that no area's wave table brings.
+std::vector<const enemy_row*> kinds_in_no_wave(std::span<const enemy_row* const> kinds);
+
+// Walks the tables (every area's wave among them), then plays every room headless for a while with drawing on and reads
 // what the store and the audio service were asked for. `source_dir` (may not exist) is
 // searched for the line that spells a missing name.
 std::vector<content_fault> check_content(const asset_store& assets, const std::filesystem::path& source_dir);

@@ -15,6 +15,7 @@
 
 #include "platform/ini_store.h"
 #include "platform/synth/load_audio.h"
+#include "state/store.h"
 
 namespace tamsovar::testing {
 
@@ -124,6 +125,12 @@ std::string tap(int frame, int x, int y) {
   lines += std::to_string(frame + 1);
   lines += " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
   return lines;
+}
+
+std::string field_name(double store_record::*field) {
+  for (const store_field& f : store_fields())
+    if (f.number == field) return std::string(f.name);
+  return {};
 }
 
 namespace {

@@ -25,6 +25,8 @@ std::string slurp(const std::filesystem::path& p);
 bool has(const std::string& text, const std::string& s);
 // The input-file lines of a tap at (x, y): the finger down at frame, up at the next.
 std::string tap(int frame, int x, int y);
+// The record's name of a numeric field ("perk_lvl_brawn"), from the field table.
+std::string field_name(double store_record::*field);
 // Runs the built game with these arguments, its output discarded; returns the exit status.
 // A headless replay with a save folder runs twice, with the presentation layer and with
 // --no-feel from a copy of the save; when the two differ in any frame's hash, the dump or the

@@ -1,6 +1,6 @@
 // The parent of every enemy (and of the loot chest): the fields the Knight, the guardians,
 // the card weapons and the stage-clear test read, and the shared operations every enemy
-// kind runs. The eighteen kinds themselves are rows of one table (battlefield/enemies.h).
+// kind runs. The kinds themselves are rows of one table (battlefield/enemies.h).
 #pragma once
 
 #include <string>
@@ -35,7 +35,7 @@ class default_enemy : public instance {
   double hp = 0;             // lowered by every damage source
   double attack_buffer = 0;  // attack charge
   double attack_buffer_cap = 0;
-  double boss = 0;     // 1 for the seven bosses
+  double boss = 0;     // 1 for the bosses
   double damaged = 0;  // hurt window in frames; hitters set it (the Knight sets 10)
   double frozen = 0;   // frames left frozen (freezing attacks set 180)
   double burning = 0;  // frames left burning (fire sets 180)

@@ -1,4 +1,4 @@
-// The eighteen enemy kinds: eleven regular ones and seven bosses, one row each. Every kind is
+// The enemy kinds, regular ones and bosses, one row each. Every kind is
 // a thin shell over the shared operations of default_enemy; a row holds what differs.
 #pragma once
 

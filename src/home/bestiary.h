@@ -1,4 +1,4 @@
-// The bestiary: a picture book of the eighteen creatures, one entry at a time, stepped
+// The bestiary: a picture book of every enemy kind, one entry at a time, stepped
 // through in a ring. A fixed catalogue: nothing in it depends on kills or progress.
 #pragma once
 

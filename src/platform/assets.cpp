@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/synth/load_audio.h"
+#include "platform/text_lines.h"
 
 namespace tamsovar {
 
@@ -25,17 +26,14 @@ std::string read_file(const std::filesystem::path& p, bool& ok) {
   return out;
 }
 
-// The lines of a text, without their line ends.
+// The lines of a text, without their line ends; nothing after a final '\n'.
 template <class F>
 void each_line(std::string_view text, F&& f) {
-  int line_no = 0;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+  text_lines lines(text);
+  for (std::string_view line; lines.next(line);) {
+    if (lines.ended() && line.empty()) break;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f(++line_no, line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    f(lines.number(), line);
   }
 }
 
@@ -84,19 +82,12 @@ class sprite_parser {
   }
 
   void run(std::string_view text) {
-    int line_no = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-      size_t nl = text.find('\n', pos);
-      if (nl == std::string_view::npos) nl = text.size();
-      std::string_view line = text.substr(pos, nl - pos);
-      pos = nl + 1;
-      ++line_no;
+    text_lines lines(text);
+    for (std::string_view line; lines.next(line);) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-      line_ = line_no;
+      line_ = lines.number();
       handle(line);
-      if (nl == text.size()) break;
     }
     finish();
   }

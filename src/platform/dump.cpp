@@ -60,12 +60,9 @@ class json_fields : public field_sink {
 };
 class hashing_fields : public field_sink {
  public:
-  void number(std::string_view name, double v) override {
-    bytes(name.data(), name.size());
-    add(v);
-  }
-  void text(std::string_view name, std::string_view v) override {
-    bytes(name.data(), name.size());
+  // A kind writes its fields in the same order every time: the values alone tell.
+  void number(std::string_view, double v) override { add(v); }
+  void text(std::string_view, std::string_view v) override {
     bytes(v.data(), v.size());
     add(static_cast<double>(v.size()));
   }

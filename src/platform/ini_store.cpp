@@ -1,6 +1,7 @@
 #include "platform/ini_store.h"
 
 #include "platform/number_chars.h"
+#include "platform/text_lines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,12 +152,9 @@ void ini_store::parse(std::string_view raw, const key_filter& keep) {
     text = converted;
   }
   std::string current;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = trim(text.substr(pos, nl - pos));
-    pos = nl + 1;
+  text_lines lines(text);
+  for (std::string_view raw_line; lines.next(raw_line);) {
+    std::string_view line = trim(raw_line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');

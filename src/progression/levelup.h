@@ -7,6 +7,7 @@
 #include <string>
 
 #include "progression/pause_menu.h"
+#include "progression/perks.h"
 
 namespace tamsovar {
 
@@ -15,8 +16,9 @@ class show_levelup : public def_pause_menu {
   TAMSOVAR_KIND(show_levelup, def_pause_menu)
  public:
   double slot_1 = 0, slot_2 = 0, slot_3 = 0;  // the offered perk ids
-  double total_choices = 15.99;               // the draw range: the last perk weighs 0.99
-  double ray_angle = 0;                       // turn of the light rays behind the title
+  // The draw range: ids 1 to perk_count, the last weighing 0.99 of the others' 1.
+  double total_choices = perk_count - 0.01;
+  double ray_angle = 0;  // turn of the light rays behind the title
 
   // Raises the level, carries the XP over and sets the next threshold; the offer follows a
   // frame later.

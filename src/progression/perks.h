@@ -1,4 +1,4 @@
-// The sixteen level-up perks: their names, the texts a card shows, their caps and what a
+// The level-up perks: their names, the texts a card shows, their caps and what a
 // pick does. Perk levels live in the store and belong to the run. Some perks act at once on
 // a stat; the others are read where they act (the Knight's hit, enemy deaths, the orbs, the
 // card attacks, the stage start).
@@ -11,7 +11,7 @@
 namespace tamsovar {
 
 struct perk_row {
-  double id;                    // 1 to 16
+  double id;                    // 1 to perk_count
   double store_record::*level;  // its level field
   const char* name;             // the card's header
   double max_level;             // offered only while its level is below this
@@ -22,7 +22,7 @@ struct perk_row {
 };
 
 inline constexpr int perk_count = 16;
-// The perk of an id; null for the empty slot 0 and any id outside 1 to 16.
+// The perk of an id; null for the empty slot 0 and any id outside 1 to perk_count.
 const perk_row* perk_of(double id);
 
 // False once the perk has reached its cap; true for the empty slot and unknown ids.

@@ -9,6 +9,7 @@
 
 #include "platform/game.h"
 #include "platform/number_chars.h"
+#include "platform/text_lines.h"
 #include "state/save_file.h"
 
 namespace tamsovar {
@@ -103,15 +104,14 @@ std::string values_of(const store_record& s) {
 // The save text for those values, as a file would hold it; false when they do not fit the keys.
 bool text_of(std::string_view values, std::string& text) {
   text = "[" + std::string(save_section) + "]\n";
-  size_t pos = 0;
+  text_lines lines(values);
+  std::string_view value;
   for (const auto& k : save_keys()) {
     if (!k.read) continue;
-    const size_t nl = values.find('\n', pos);
-    if (nl == std::string_view::npos) return false;
-    text += std::string(k.key) + "=" + std::string(values.substr(pos, nl - pos)) + "\n";
-    pos = nl + 1;
+    if (!lines.next(value) || lines.ended()) return false;  // every value ends its line
+    text += std::string(k.key) + "=" + std::string(value) + "\n";
   }
-  return pos == values.size();
+  return lines.next(value) && lines.ended() && value.empty();  // and nothing follows
 }
 }  // namespace
 

@@ -17,7 +17,7 @@ K* release(battle& b, double damage, double dx = 0) {
   return a;
 }
 
-TEST(EnemyAttacks, DamageThroughDefenseAndStatus) {
+TEST(enemy_attacks, damage_through_defense_and_status) {
   struct hit {
     double defense, damage, lost;
     bool slow, poison;
@@ -47,7 +47,7 @@ TEST(EnemyAttacks, DamageThroughDefenseAndStatus) {
   }
 }
 
-TEST(EnemyAttacks, DodgeChanceDecidesEveryAttack) {
+TEST(enemy_attacks, dodge_chance_decides_every_attack) {
   for (double dodge : {0.0, 100.0, 250.0}) {
     battle b;
     b->store.dodge_chance = dodge;
@@ -74,7 +74,7 @@ TEST(EnemyAttacks, DodgeChanceDecidesEveryAttack) {
 
 // The slash lingers on the Knight after it lands; a landed slash is done with dodging, so no
 // "Dodged" follows the damage.
-TEST(EnemyAttacks, ALandedSlashRollsNoMoreDodges) {
+TEST(enemy_attacks, a_landed_slash_rolls_no_more_dodges) {
   battle b;
   b->instances.first<waveGen>()->alarm[0] = -1;
   b->store.hp = 20;
@@ -89,7 +89,7 @@ TEST(EnemyAttacks, ALandedSlashRollsNoMoreDodges) {
   EXPECT_EQ(b->store.hp, 18);
 }
 
-TEST(EnemyAttacks, HurtWindowSwallowsProjectilesButNotTheLingeringSlash) {
+TEST(enemy_attacks, hurt_window_swallows_projectiles_but_not_the_lingering_slash) {
   battle b;
   b->store.hp = 20;
   b.knight().damaged = 5;
@@ -108,7 +108,7 @@ TEST(EnemyAttacks, HurtWindowSwallowsProjectilesButNotTheLingeringSlash) {
   EXPECT_EQ(b->store.hp, 18);
 }
 
-TEST(EnemyAttacks, PoisonTimeIsSetNotAdded) {
+TEST(enemy_attacks, poison_time_is_set_not_added) {
   battle b;
   b->store.active_poison = 120;
   release<enemy_hit_poison>(b, 0);
@@ -116,7 +116,7 @@ TEST(EnemyAttacks, PoisonTimeIsSetNotAdded) {
   EXPECT_EQ(b->store.active_poison, 300);
 }
 
-TEST(EnemyAttacks, ProjectilesHomeInAndWaitOutAPause) {
+TEST(enemy_attacks, projectiles_home_in_and_wait_out_a_pause) {
   battle b;
   b->store.hp = 20;
   b.controller().game_paused = 1;
@@ -130,7 +130,7 @@ TEST(EnemyAttacks, ProjectilesHomeInAndWaitOutAPause) {
   EXPECT_EQ(b->store.hp, 18);
 }
 
-TEST(EnemyAttacks, NothingHurtsAfterTheRunHasEnded) {
+TEST(enemy_attacks, nothing_hurts_after_the_run_has_ended) {
   battle b;
   b.controller().set_gameover();
   const double gems = b->store.gems;
@@ -142,7 +142,7 @@ TEST(EnemyAttacks, NothingHurtsAfterTheRunHasEnded) {
   EXPECT_EQ(b.knight().damaged, 0);
 }
 
-TEST(EnemyAttacks, EveryAttackHasItsArt) {
+TEST(enemy_attacks, every_attack_has_its_art) {
   battle b;
   release<enemy_hit_medium>(b, 0);
   release<enemy_hit_flying>(b, 0, 100);

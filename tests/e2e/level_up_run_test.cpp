@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/game.h"
+#include "progression/perks.h"
 #include "rooms.h"
 #include "state/save_file.h"
 #include "test_support.h"
@@ -20,13 +21,6 @@ double number_in(const std::string& text, const std::string& name) {
   const size_t at = text.find(key);
   return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size(), nullptr);
 }
-
-constexpr const char* perk_fields[] = {
-    "perk_lvl_brawn",     "perk_lvl_toughskin",    "perk_lvl_swift",      "perk_lvl_mended",
-    "perk_lvl_ironwalls", "perk_lvl_sharpshooter", "perk_lvl_miner",      "perk_lvl_evader",
-    "perk_lvl_snakeeyes", "perk_lvl_wisdom",       "perk_lvl_sacrifice",  "perk_lvl_sideweapon",
-    "perk_lvl_dailygold", "perk_lvl_plunderer",    "perk_lvl_frostblade", "perk_lvl_pinata",
-};
 
 TEST(level_up_run, a_run_from_the_title_levels_up_takes_one_perk_a_level_and_plays_on) {
   struct run_case {
@@ -67,7 +61,7 @@ TEST(level_up_run, a_run_from_the_title_levels_up_takes_one_perk_a_level_and_pla
     const double level = number_in(out, "level");
     EXPECT_GE(level, 2);
     double picks = 0;
-    for (const char* f : perk_fields) picks += number_in(out, f);
+    for (int id = 1; id <= perk_count; ++id) picks += number_in(out, testing::field_name(perk_of(id)->level));
     EXPECT_EQ(picks, level - 1);  // one perk for every level gained
     EXPECT_GE(number_in(out, "current_stage"), 3);
   }

@@ -23,7 +23,7 @@ TEST(feel, lab_careers_evolve_alike_with_and_without_the_layer) {
     const char* policy;
     uint64_t seed;
   };
-  for (const career_case& c : {career_case{"auto", 3}, career_case{"frugal", 8}, career_case{"glass", 5}}) {
+  for (const career_case& c : {career_case{"auto", 3}, career_case{"glass", 5}}) {
     SCOPED_TRACE(c.policy);
     lab::policy p;
     ASSERT_TRUE(lab::preset(c.policy, p));

@@ -38,7 +38,11 @@ TEST(bestiary, shows_every_creature_once_with_its_battle_figure_and_its_own_text
   std::vector<std::string> kinds, in_book;
   for (const enemy_row* r : enemy_rows()) kinds.emplace_back(r->name);
   for (const bestiary_entry& e : bestiary_entries()) in_book.emplace_back(e.creature->name);
-  ASSERT_EQ(sorted(in_book), sorted(kinds)) << "each enemy kind needs one entry in src/home/bestiary.cpp";
+  std::string missing;
+  for (const std::string& k : kinds)
+    if (std::count(in_book.begin(), in_book.end(), k) != 1) missing += " " + k;
+  ASSERT_EQ(sorted(in_book), sorted(kinds))
+      << "each enemy kind needs one entry in src/home/bestiary.cpp; without one entry:" << missing;
   for (int i = 0; i < creatures; ++i) {
     SCOPED_TRACE(i);
     show_bestiary& v = f.view();

@@ -24,7 +24,7 @@ struct guardians_menu : started_game {
   }
 };
 
-TEST(GuardiansMenu, TheScreenHoldsItsCaptionAndOneButtonPerGuardian) {
+TEST(guardians_menu, the_screen_holds_its_caption_and_one_button_per_guardian) {
   guardians_menu m;
   EXPECT_EQ(m.one<show_menu_guardians>().heading, "Guardians");
   EXPECT_TRUE(m.g().instances.exists<btn_home_menu>());
@@ -40,7 +40,7 @@ TEST(GuardiansMenu, TheScreenHoldsItsCaptionAndOneButtonPerGuardian) {
   EXPECT_EQ(m.room(), "rm_menu_guardians");
 }
 
-TEST(GuardiansMenu, UnlockAtTheTablePriceThenTwoPerLevelPlusThree) {
+TEST(guardians_menu, unlock_at_the_table_price_then_two_per_level_plus_three) {
   struct row {
     const kind_info* kind;
     double prices[4];  // unlock, then from levels 1, 2, 3
@@ -66,7 +66,7 @@ TEST(GuardiansMenu, UnlockAtTheTablePriceThenTwoPerLevelPlusThree) {
   }
 }
 
-TEST(GuardiansMenu, HoldingBuysOnTheFirstFrameAndEveryTenth) {
+TEST(guardians_menu, holding_buys_on_the_first_frame_and_every_tenth) {
   guardians_menu m;
   m.s().have_skullkeys = 1000;
   guardian_menu_button& b = m.button(default_guardian::guardian_shiva);
@@ -76,7 +76,7 @@ TEST(GuardiansMenu, HoldingBuysOnTheFirstFrameAndEveryTenth) {
   EXPECT_EQ(b.price, 11);
 }
 
-TEST(GuardiansMenu, PricesFollowTheLevelsTheScreenOpensWith) {
+TEST(guardians_menu, prices_follow_the_levels_the_screen_opens_with) {
   started_game m;
   m.s().guardian_titan_lvl = 6;
   m.enter("rm_menu_guardians");

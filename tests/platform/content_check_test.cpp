@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "battlefield/enemies.h"
 #include "content_check.h"
 #include "test_support.h"
 
@@ -31,6 +32,31 @@ TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
   bool run_fault = false;
   for (auto& f : faults) run_fault |= f.message.find("the scripted run in") != std::string::npos;
   EXPECT_TRUE(run_fault);
+}
+
+TEST(content_check, a_regular_kind_in_no_wave_is_named_and_bosses_need_none) {
+  EXPECT_TRUE(kinds_in_no_wave(enemy_rows()).empty());
+  // Kinds that are in no table, as a newcomer's first row is: the regular one is named.
+  const auto row = [](const char* name, bool boss) {
+    return enemy_row{{name, &default_enemy::kind_def},
+                     name,
+                     nullptr,
+                     60,
+                     0,
+                     1,
+                     boss,
+                     enemy_attack::melee,
+                     0,
+                     0,
+                     false,
+                     "spr_goblin_run",
+                     "spr_goblin_death"};
+  };
+  const enemy_row stray = row("enemy_stray", false), stray_boss = row("enemy_stray_boss", true);
+  const enemy_row* const kinds[] = {&enemy_goblin, &stray, &stray_boss};
+  const auto missing = kinds_in_no_wave(kinds);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0], &stray);
 }
 
 TEST(content_check, a_missing_track_is_named) {

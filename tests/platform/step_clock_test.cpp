@@ -18,7 +18,7 @@ std::vector<double> repeat(double seconds, int times) {
   return std::vector<double>(static_cast<size_t>(times), seconds);
 }
 
-TEST(StepClock, DisplayRatesKeepTheGamesPace) {
+TEST(step_clock, display_rates_keep_the_games_pace) {
   struct rate_case {
     const char* name;
     double hz;
@@ -34,7 +34,7 @@ TEST(StepClock, DisplayRatesKeepTheGamesPace) {
   }
 }
 
-TEST(StepClock, AJitteryDisplayAtTheGamesRateStepsOncePerTick) {
+TEST(step_clock, a_jittery_display_at_the_games_rate_steps_once_per_tick) {
   step_clock c;
   for (int i = 0; i < 600; ++i) {
     const double jitter = (i % 3 - 1) * 0.0012;  // early, on time, late
@@ -42,7 +42,7 @@ TEST(StepClock, AJitteryDisplayAtTheGamesRateStepsOncePerTick) {
   }
 }
 
-TEST(StepClock, AStallCatchesUpAFewStepsAndDropsTheRest) {
+TEST(step_clock, a_stall_catches_up_a_few_steps_and_drops_the_rest) {
   step_clock c;
   EXPECT_EQ(c.advance(5.0), step_clock::max_steps);  // a page hidden for five seconds
   EXPECT_EQ(c.owed(), 0);
@@ -51,7 +51,7 @@ TEST(StepClock, AStallCatchesUpAFewStepsAndDropsTheRest) {
   EXPECT_EQ(c.advance(0.5 / 60), 1);
 }
 
-TEST(StepClock, AClockThatStandsStillOrGoesBackOwesNothing) {
+TEST(step_clock, a_clock_that_stands_still_or_goes_back_owes_nothing) {
   step_clock c;
   EXPECT_EQ(c.advance(0), 0);
   EXPECT_EQ(c.advance(-1), 0);

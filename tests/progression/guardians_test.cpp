@@ -36,7 +36,7 @@ struct field : bare_battle {
   }
 };
 
-TEST(Guardians, FlyInActOnceEnemiesAreThereAndLeave) {
+TEST(guardians, fly_in_act_once_enemies_are_there_and_leave) {
   struct row {
     const kind_info* kind;
     int acts_at;  // frames after the summon, at game speed 1
@@ -66,7 +66,7 @@ TEST(Guardians, FlyInActOnceEnemiesAreThereAndLeave) {
   }
 }
 
-TEST(Guardians, OnAnEmptyFieldTheGuardianLeavesWithoutActingAndKeepsTheCharge) {
+TEST(guardians, on_an_empty_field_the_guardian_leaves_without_acting_and_keeps_the_charge) {
   field f;
   f.s().guardian_shiva_lvl = 1;
   f.s().shiva_ready = 240;
@@ -80,7 +80,7 @@ TEST(Guardians, OnAnEmptyFieldTheGuardianLeavesWithoutActingAndKeepsTheCharge) {
   EXPECT_TRUE(guardian_charged(f.s(), shiva));  // so its button lights again
 }
 
-TEST(Guardians, AGuardianKeepsFlyingAndActingWhileThePauseMenuIsOpen) {
+TEST(guardians, a_guardian_keeps_flying_and_acting_while_the_pause_menu_is_open) {
   field f;
   f.h->game_paused = 1;
   f.s().guardian_ifrit_lvl = 1;
@@ -95,7 +95,7 @@ TEST(Guardians, AGuardianKeepsFlyingAndActingWhileThePauseMenuIsOpen) {
   EXPECT_NE(f.tg->instances.first<fireball>()->x, fx);
 }
 
-TEST(Guardians, SpellsStrikeOneEnemyOnceThroughShieldsAndHurtWindows) {
+TEST(guardians, spells_strike_one_enemy_once_through_shields_and_hurt_windows) {
   struct row {
     bool fire;
     double boss, shield, damaged, power;
@@ -134,7 +134,7 @@ TEST(Guardians, SpellsStrikeOneEnemyOnceThroughShieldsAndHurtWindows) {
   }
 }
 
-TEST(Guardians, SpellsFanOutByHowManyAreOnTheField) {
+TEST(guardians, spells_fan_out_by_how_many_are_on_the_field) {
   field f;
   f.s().game_speed = 1;
   for (int n = 1; n <= 14; ++n) {
@@ -153,7 +153,7 @@ TEST(Guardians, SpellsFanOutByHowManyAreOnTheField) {
   }
 }
 
-TEST(Guardians, SpellsGoBelowTheKnightOrOutOfTheRoom) {
+TEST(guardians, spells_go_below_the_knight_or_out_of_the_room) {
   battle b;
   b->instances.for_each<default_enemy>([](default_enemy& e) { e.remove(); });
   const double knight_y = b.knight().y;
@@ -169,7 +169,7 @@ TEST(Guardians, SpellsGoBelowTheKnightOrOutOfTheRoom) {
   EXPECT_FALSE(b->instances.exists<fireball>());
 }
 
-TEST(Guardians, TitansBladeWaitsOutHurtWindowsAndCutsThroughShields) {
+TEST(guardians, titans_blade_waits_out_hurt_windows_and_cuts_through_shields) {
   field f;
   f.s().game_speed = 1;
   default_enemy* hurt = f.enemy(120, 300);
@@ -194,7 +194,7 @@ TEST(Guardians, TitansBladeWaitsOutHurtWindowsAndCutsThroughShields) {
 
 // Bahamut's song borrows the others' strength: its ice waves carry Shiva's level, its
 // fireballs Ifrit's, whatever Bahamut's own; a guardian still locked lends 0.
-TEST(Guardians, BahamutSingsWithShivaAndIfritsLevels) {
+TEST(guardians, bahamut_sings_with_shiva_and_ifrits_levels) {
   struct row {
     double bahamut, shiva, ifrit, ice, fire;
   };
@@ -216,7 +216,7 @@ TEST(Guardians, BahamutSingsWithShivaAndIfritsLevels) {
   }
 }
 
-TEST(Guardians, ALevelOneDjinnAlwaysDropsOnceAndTheFixedGemOneTimeInTen) {
+TEST(guardians, a_level_one_djinn_always_drops_once_and_the_fixed_gem_one_time_in_ten) {
   field f;
   f.s().guardian_djinn_lvl = 1;
   const guardian_info& djinn = info_of(default_guardian::guardian_djinn);
@@ -235,7 +235,7 @@ TEST(Guardians, ALevelOneDjinnAlwaysDropsOnceAndTheFixedGemOneTimeInTen) {
   EXPECT_EQ(gd->x, -100 + 5 * gems + 10 * extra_items);
 }
 
-TEST(Guardians, APhoenixLeafHealsByTheLevelThreeTimesASecondApart) {
+TEST(guardians, a_phoenix_leaf_heals_by_the_level_three_times_a_second_apart) {
   battle b;
   auto& s = b->store;
   s.regen = 0;
@@ -256,7 +256,7 @@ TEST(Guardians, APhoenixLeafHealsByTheLevelThreeTimesASecondApart) {
   EXPECT_FALSE(b->instances.exists<healing_leaf>());
 }
 
-TEST(Guardians, ThePhoenixSendsTenLeaves) {
+TEST(guardians, the_phoenix_sends_ten_leaves) {
   field f;
   f.s().guardian_phoenix_lvl = 1;
   f.enemy(5000, 0);
@@ -286,7 +286,7 @@ struct tab_battle : battle {
   }
 };
 
-TEST(GuardianTab, SixButtonsInOneColumnAndHiddenWhileLocked) {
+TEST(guardian_tab, six_buttons_in_one_column_and_hidden_while_locked) {
   tab_battle b;
   b->store.guardian_titan_lvl = 3;
   b.run(1);
@@ -301,7 +301,7 @@ TEST(GuardianTab, SixButtonsInOneColumnAndHiddenWhileLocked) {
   EXPECT_EQ(b.controller().menu_tab, 3);
 }
 
-TEST(GuardianTab, TheButtonLightsOnlyForACharged_UnlockedGuardianOnAFreeField) {
+TEST(guardian_tab, the_button_lights_only_for_a_charged_unlocked_guardian_on_a_free_field) {
   struct row {
     double level, ready;
     bool other_on_field;
@@ -323,7 +323,7 @@ TEST(GuardianTab, TheButtonLightsOnlyForACharged_UnlockedGuardianOnAFreeField) {
   }
 }
 
-TEST(GuardianTab, HoldingSummonsOnceAtTheButtonsHeightUnlessPaused) {
+TEST(guardian_tab, holding_summons_once_at_the_buttons_height_unless_paused) {
   tab_battle b;
   auto& s = b->store;
   s.guardian_djinn_lvl = 1, s.djinn_ready = 310;
@@ -344,7 +344,7 @@ TEST(GuardianTab, HoldingSummonsOnceAtTheButtonsHeightUnlessPaused) {
   EXPECT_FALSE(btn.lit());
 }
 
-TEST(GuardianTab, NoSummonOnceTheRunIsOver) {
+TEST(guardian_tab, no_summon_once_the_run_is_over) {
   tab_battle b;
   b->store.guardian_shiva_lvl = 1, b->store.shiva_ready = 240;
   b.controller().game_over = 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -138,6 +139,12 @@ TEST(levelup, the_three_offers_always_differ_and_skip_perks_at_their_cap) {
   for (int id = 1; id <= perk_count; ++id)
     if (perk_of(id)->max_level < 99) b.store().*(perk_of(id)->level) = perk_of(id)->max_level;
   draw_many({1, 5, 7, 11, 12, 13});
+  // Only the last three left: the draw's range reaches the end of the perk table (a range
+  // kept by hand below a new perk's id left these draws looking for ever).
+  ASSERT_EQ(std::ceil(screen->total_choices), perk_count);
+  for (int id = 1; id <= perk_count; ++id)
+    b.store().*(perk_of(id)->level) = id <= perk_count - 3 ? perk_of(id)->max_level : 0;
+  draw_many({perk_count - 2, perk_count - 1, perk_count});
 }
 
 TEST(levelup, the_reroll_redraws_only_for_a_loaded_advertisement) {

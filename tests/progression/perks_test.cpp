@@ -25,6 +25,16 @@ constexpr double store_record::*watched[] = {
     &store_record::dodge_chance,    &store_record::luck,    &store_record::gold,
 };
 
+// Every perk of the table has a case in `cases`: a new perk fails here until it has one.
+template <class Cases>
+void expect_a_case_for_every_perk(const Cases& cases) {
+  for (int id = 1; id <= perk_count; ++id) {
+    bool found = false;
+    for (const auto& c : cases) found = found || c.id == id;
+    EXPECT_TRUE(found) << "no case for perk " << id << " (" << perk_of(id)->name << ")";
+  }
+}
+
 TEST(perks, each_pick_raises_its_level_and_changes_only_its_own_stats) {
   using s = store_record;
   const effect_case cases[] = {
@@ -45,6 +55,7 @@ TEST(perks, each_pick_raises_its_level_and_changes_only_its_own_stats) {
       {15, {}},  // read at the Knight's hit
       {16, {}},  // read at enemy deaths
   };
+  expect_a_case_for_every_perk(cases);
   for (const auto& c : cases) {
     SCOPED_TRACE(perk_of(c.id)->name);
     store_record st;
@@ -62,7 +73,7 @@ TEST(perks, each_pick_raises_its_level_and_changes_only_its_own_stats) {
     }
   }
   // The empty slot and unknown ids change nothing.
-  for (double id : {0.0, 17.0, -3.0}) {
+  for (double id : {0.0, perk_count + 1.0, -3.0}) {
     store_record st;
     level_upgrade(st, id);
     EXPECT_EQ(st.attack_damage, store_record{}.attack_damage);
@@ -75,6 +86,7 @@ TEST(perks, a_perk_is_offered_until_its_cap_and_then_never) {
     double id, cap;
   } caps[] = {{1, 9999}, {2, 6},  {3, 3},     {4, 3},    {5, 9999}, {6, 6},  {7, 9999}, {8, 4},
               {9, 6},    {10, 4}, {11, 9999}, {12, 999}, {13, 99},  {14, 3}, {15, 3},   {16, 3}};
+  expect_a_case_for_every_perk(caps);
   for (const auto& c : caps) {
     SCOPED_TRACE(c.id);
     store_record st;
@@ -87,7 +99,7 @@ TEST(perks, a_perk_is_offered_until_its_cap_and_then_never) {
   store_record st;
   st.perk_lvl_swift = 3 - 1e-9;
   EXPECT_FALSE(check_lvl_valid(st, 3));
-  for (double id : {0.0, 17.0}) EXPECT_TRUE(check_lvl_valid(st, id));
+  for (double id : {0.0, perk_count + 1.0}) EXPECT_TRUE(check_lvl_valid(st, id));
 }
 
 TEST(perks, card_texts_follow_the_level_before_the_pick) {

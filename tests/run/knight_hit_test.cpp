@@ -32,7 +32,7 @@ struct swing_at_target : battle {
   }
 };
 
-TEST(KnightHit, OneBlowByItsKind) {
+TEST(knight_hit, one_blow_by_its_kind) {
   struct blow {
     const char* what;
     double crit, shield, boss, lifesteal, frostblade, hp_before;
@@ -67,7 +67,7 @@ TEST(KnightHit, OneBlowByItsKind) {
   }
 }
 
-TEST(KnightHit, ItemBoostsAreTakenAtTheHit) {
+TEST(knight_hit, item_boosts_are_taken_at_the_hit) {
   swing_at_target b;
   b->store.active_focus = 600, b->store.active_vampire = 600;
   b.swing();
@@ -75,7 +75,7 @@ TEST(KnightHit, ItemBoostsAreTakenAtTheHit) {
   EXPECT_EQ(b.controller().tmp_lifesteal_boost, 15);
 }
 
-TEST(KnightHit, FocusPillMakesAboutOneBlowInSevenCritical) {
+TEST(knight_hit, focus_pill_makes_about_one_blow_in_seven_critical) {
   int crits = 0;
   const int swings = 400;
   for (int i = 0; i < swings; ++i) {
@@ -87,7 +87,7 @@ TEST(KnightHit, FocusPillMakesAboutOneBlowInSevenCritical) {
   EXPECT_NEAR(crits, swings * 0.15, swings * 0.05);
 }
 
-TEST(KnightHit, ASwingHitsOneEnemyAndOnlyOnceItsHurtWindowIsOver) {
+TEST(knight_hit, a_swing_hits_one_enemy_and_only_once_its_hurt_window_is_over) {
   swing_at_target b;
   auto* second = b->create<target>(b.knight().x + 62, b.knight().y);
   b.swing();
@@ -101,7 +101,7 @@ TEST(KnightHit, ASwingHitsOneEnemyAndOnlyOnceItsHurtWindowIsOver) {
   EXPECT_EQ(second->hp, 97);
 }
 
-TEST(KnightHit, RunsUntilAnEnemyIsInReachThenStandsAndSwings) {
+TEST(knight_hit, runs_until_an_enemy_is_in_reach_then_stands_and_swings) {
   battle b;
   auto* t = b->create<target>(b.knight().x + 200, b.knight().y);
   b->frame();
@@ -127,7 +127,7 @@ TEST(KnightHit, RunsUntilAnEnemyIsInReachThenStandsAndSwings) {
   EXPECT_EQ(b.knight().mode, "run");
 }
 
-TEST(KnightHit, ChargeFollowsAttackSpeedGameSpeedAndSlow) {
+TEST(knight_hit, charge_follows_attack_speed_game_speed_and_slow) {
   struct charge {
     double attack_speed, game_speed, slow;
     int frames_to_full;
@@ -147,7 +147,7 @@ TEST(KnightHit, ChargeFollowsAttackSpeedGameSpeedAndSlow) {
   }
 }
 
-TEST(KnightHit, RageFillsTheFury) {
+TEST(knight_hit, rage_fills_the_fury) {
   swing_at_target r;
   r->store.card_slot_2 = 7;
   r->store.fury = 90;

@@ -8,7 +8,7 @@
 namespace tamsovar::testing {
 namespace {
 
-TEST(KnightTick, RegenerationTicksOncePerSecondOfGameTime) {
+TEST(knight_tick, regeneration_ticks_once_per_second_of_game_time) {
   struct pace {
     double speed;
     int frames;
@@ -28,7 +28,7 @@ TEST(KnightTick, RegenerationTicksOncePerSecondOfGameTime) {
   }
 }
 
-TEST(KnightTick, SalvePoisonAndTheHealerChallenge) {
+TEST(knight_tick, salve_poison_and_the_healer_challenge) {
   struct tick {
     double regen, hp, salve, poison, hp_after, healer_goal;
   };
@@ -53,7 +53,7 @@ TEST(KnightTick, SalvePoisonAndTheHealerChallenge) {
   }
 }
 
-TEST(KnightTick, PausedTicksPassWithoutEffect) {
+TEST(knight_tick, paused_ticks_pass_without_effect) {
   battle b;
   b->store.regen = 1, b->store.hp = 5;
   b.controller().game_paused = 1;
@@ -64,7 +64,7 @@ TEST(KnightTick, PausedTicksPassWithoutEffect) {
   EXPECT_EQ(b->store.hp, 6);
 }
 
-TEST(KnightTick, GuardiansChargeOnlyWhenOwnedAndLampOilTriples) {
+TEST(knight_tick, guardians_charge_only_when_owned_and_lamp_oil_triples) {
   battle b;
   auto& s = b->store;
   s.guardian_shiva_lvl = 1, s.guardian_titan_lvl = 2;
@@ -80,7 +80,7 @@ TEST(KnightTick, GuardiansChargeOnlyWhenOwnedAndLampOilTriples) {
   EXPECT_EQ(b.knight().tmp_guardian_boost, 2);
 }
 
-TEST(KnightTick, AutoSummonTakesTheFirstChargedGuardianInOrder) {
+TEST(knight_tick, auto_summon_takes_the_first_charged_guardian_in_order) {
   battle b;
   auto& s = b->store;
   s.current_stage = 11;  // before the wave: no crowd, no boss, nobody comes

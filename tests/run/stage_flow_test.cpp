@@ -18,7 +18,7 @@ input_event key_down(std::string name) {
   return e;
 }
 
-TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
+TEST(stage_flow, areas_and_enemy_strength_grow_stage_by_stage) {
   battle b;
   struct mark {
     double stage, base_level, tier;
@@ -40,7 +40,7 @@ TEST(StageFlow, AreasAndEnemyStrengthGrowStageByStage) {
   EXPECT_EQ(b->store.best_stage, 111);
 }
 
-TEST(StageFlow, AnAreaNameNoAreaHasBecomesTheAreaOfTheStage) {
+TEST(stage_flow, an_area_name_no_area_has_becomes_the_area_of_the_stage) {
   battle b;
   b->store.current_area = "Nowhere\x01";  // as a damaged save could leave it
   b->store.current_stage = 34;
@@ -49,7 +49,7 @@ TEST(StageFlow, AnAreaNameNoAreaHasBecomesTheAreaOfTheStage) {
   EXPECT_EQ(b->store.current_area, "Grim Graveyard");
 }
 
-TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
+TEST(stage_flow, cleared_stage_fades_out_then_enters_a_fresh_room) {
   battle b;
   hud* first = &b.controller();
   const auto first_id = first->id;
@@ -71,7 +71,7 @@ TEST(StageFlow, ClearedStageFadesOutThenEntersAFreshRoom) {
   EXPECT_EQ(b.controller().show_fade, 1);
 }
 
-TEST(StageFlow, AKnightWhoFallsDuringTheFadeOutEndsTheRunThere) {
+TEST(stage_flow, a_knight_who_falls_during_the_fade_out_ends_the_run_there) {
   battle b;
   b->store.current_stage = 4;
   b.run(40);  // faded in
@@ -85,7 +85,7 @@ TEST(StageFlow, AKnightWhoFallsDuringTheFadeOutEndsTheRunThere) {
   EXPECT_EQ(b->store.gems, run_payout(b->store));
 }
 
-TEST(StageFlow, EveryStageStartIsSavedWithTheStageAlreadyRaised) {
+TEST(stage_flow, every_stage_start_is_saved_with_the_stage_already_raised) {
   battle b;
   b.clear_stage();
   b->store.current_stage = 99;  // what the file holds must be the stage as it started
@@ -96,7 +96,7 @@ TEST(StageFlow, EveryStageStartIsSavedWithTheStageAlreadyRaised) {
   EXPECT_EQ(fresh->store.enemy_base_level, 1);
 }
 
-TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
+TEST(stage_flow, game_over_pays_by_stage_level_and_kills) {
   struct run_end {
     double stage, level, kills, gems;
   };
@@ -140,7 +140,7 @@ TEST(StageFlow, GameOverPaysByStageLevelAndKills) {
 
 // Every finger under the Home button reaches all that lies there, so nothing else that takes
 // taps may share its box: not the menu under the panel, not the chests.
-TEST(StageFlow, TheGameOverHomeButtonSharesItsBoxWithNothingThatTakesTaps) {
+TEST(stage_flow, the_game_over_home_button_shares_its_box_with_nothing_that_takes_taps) {
   for (double tab : {0, 1, 2}) {
     battle b;
     b->store.current_tab = tab;
@@ -164,7 +164,7 @@ TEST(StageFlow, TheGameOverHomeButtonSharesItsBoxWithNothingThatTakesTaps) {
   }
 }
 
-TEST(StageFlow, BloodMoonComesTheStageAfterItIsCalledAndLastsOne) {
+TEST(stage_flow, blood_moon_comes_the_stage_after_it_is_called_and_lasts_one) {
   battle b;
   b->store.current_stage = 6;
   b->store.devMode = 1;
@@ -183,7 +183,7 @@ TEST(StageFlow, BloodMoonComesTheStageAfterItIsCalledAndLastsOne) {
   EXPECT_EQ(b->store.bloodmoon, 0);
 }
 
-TEST(StageFlow, DeveloperKeysOfTheBattleRoom) {
+TEST(stage_flow, developer_keys_of_the_battle_room) {
   struct key {
     const char* name;
     double gold, stage;
@@ -206,7 +206,7 @@ TEST(StageFlow, DeveloperKeysOfTheBattleRoom) {
   EXPECT_EQ(b->store.gold, 999995 + 10000 + 100000);  // past a million the grant grows
 }
 
-TEST(StageFlow, TimedItemsRunDownByGameSpeedWhileUnpaused) {
+TEST(stage_flow, timed_items_run_down_by_game_speed_while_unpaused) {
   battle b;
   auto& s = b->store;
   s.game_speed = 1.25;
@@ -224,7 +224,7 @@ TEST(StageFlow, TimedItemsRunDownByGameSpeedWhileUnpaused) {
   EXPECT_EQ(s.active_lures, 0);
 }
 
-TEST(StageFlow, AreaMusicCarriesOnThroughItsStages) {
+TEST(stage_flow, area_music_carries_on_through_its_stages) {
   battle b;
   auto& audio = b.platform.audio;
   EXPECT_TRUE(audio.is_playing("bgm_meadows"));
@@ -236,7 +236,7 @@ TEST(StageFlow, AreaMusicCarriesOnThroughItsStages) {
   EXPECT_FALSE(audio.is_playing("bgm_meadows"));
 }
 
-TEST(StageFlow, StageStartCardsAndPerks) {
+TEST(stage_flow, stage_start_cards_and_perks) {
   struct start {
     double card, card_level, stage;
     double gold, maxhp, xp, level;

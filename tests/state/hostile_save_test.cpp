@@ -16,6 +16,7 @@
 #include "../home/home_fixture.h"
 #include "battlefield/default_enemy.h"
 #include "battlefield/wave_gen.h"
+#include "platform/dump.h"
 #include "state/card_book.h"
 #include "progression/levelup.h"
 #include "progression/perks.h"
@@ -93,10 +94,15 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
     std::function<void(started_game&)> check;
   };
   const std::string story = "story_scene=1\ntutorial=7\n";
-  const std::string capped_perks =
-      "perk_lvl_brawn=9999\nperk_lvl_toughskin=6\nperk_lvl_swift=3\nperk_lvl_mended=3\nperk_lvl_ironwalls=9999\n"
-      "perk_lvl_sharpshooter=6\nperk_lvl_miner=9999\nperk_lvl_evader=4\nperk_lvl_snakeeyes=6\nperk_lvl_wisdom=4\n"
-      "perk_lvl_sacrifice=9999\nperk_lvl_sideweapon=999\nperk_lvl_dailygold=99\nperk_lvl_plunderer=3\n";
+  // Perks first to last at their caps, as the save file writes them.
+  const auto capped = [](int first, int last) {
+    std::string lines;
+    for (int id = first; id <= last; ++id)
+      lines += testing::field_name(perk_of(id)->level) + "=" + json_number(perk_of(id)->max_level) + "\n";
+    return lines;
+  };
+  // every perk but the last two
+  const std::string capped_perks = capped(1, perk_count - 2);
   const row rows[] = {
       {"a finished run is not resumed: home, counted once",
        story + "current_stage=5\nhp=0\nmaxhp=1\nlevel=3\nenemies_killed_run=9\ntotal_runs=3\ngems=89\n", nullptr, 60,
@@ -124,14 +130,11 @@ TEST(hostile_save, every_case_starts_plays_and_pays_once) {
        [](started_game& f) {
          std::vector<double> ids;
          f.g().instances.for_each<btn_lvl_upgrade>([&](btn_lvl_upgrade& b) { ids.push_back(b.my_id); });
-         EXPECT_EQ(ids, (std::vector<double>{15, 16, 0}));
+         EXPECT_EQ(ids, (std::vector<double>{perk_count - 1, perk_count, 0}));
          EXPECT_EQ(perk_card_texts(f.s(), 0).header, "Slot Empty");
        }},
       {"a level-up with every perk capped offers three empty cards",
-       story + capped_perks +
-           "perk_lvl_frostblade=3\nperk_lvl_pinata=3\ncurrent_stage=2\ncard_slot_1=11\n"
-           "card_mastery=1\nxp=15\n",
-       nullptr, 5,
+       story + capped(1, perk_count) + "current_stage=2\ncard_slot_1=11\ncard_mastery=1\nxp=15\n", nullptr, 5,
        [](started_game& f) {
          std::vector<double> ids;
          f.g().instances.for_each<btn_lvl_upgrade>([&](btn_lvl_upgrade& b) { ids.push_back(b.my_id); });

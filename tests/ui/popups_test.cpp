@@ -1,6 +1,7 @@
 // How long popups, floating numbers and lessons stay, and what holds them up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../run/bare_battle.h"
@@ -126,6 +127,48 @@ TEST(tutorial, lessons_follow_one_another_through_the_stages) {
   quiet_field();
   EXPECT_EQ(frames_until(true, 600), 600);
   EXPECT_EQ(b->store.tutorial, 7);
+}
+
+// A message made near an edge (the Knight stands far left) is drawn whole: as many letters
+// as when it stands mid-screen, and none of them off the screen, wherever its creator put it.
+TEST(popups, rising_texts_stay_inside_the_screen) {
+  struct edge_case {
+    const char* what;
+    std::function<void(game&, double x)> make;
+    double edge_x;
+  };
+  const edge_case cases[] = {
+      {"status at the left edge",
+       [](game& g, double x) { g.create<show_status>(x, 400)->myText = "Found Guardian Key x2"; }, 10},
+      {"long status at the right edge",
+       [](game& g, double x) { g.create<show_status_long>(x, 400)->myText = "Found 12.5K Gold"; }, 470},
+      {"damage number at the right edge",
+       [](game& g, double x) { g.create<show_damage>(x, 400)->myDamage = 123456; }, 478},
+  };
+  struct drawn {
+    size_t quads;
+    float l, r;
+  };
+  const auto draw = [](const edge_case& c, double x) {
+    testing::test_game tg;
+    tg->add_room("rm_blank", [](game&) {});
+    tg->start("rm_blank");
+    c.make(*tg, x);
+    tg->screen.enabled = true;
+    tg.run(1);
+    drawn d{tg->screen.quad_count(), 1e9f, -1e9f};
+    for (const auto& b : tg->screen.batches())
+      for (const auto& v : b.vertices) d.l = std::min(d.l, v.x), d.r = std::max(d.r, v.x);
+    return d;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const drawn mid = draw(c, 240), edge = draw(c, c.edge_x);
+    EXPECT_EQ(edge.quads, mid.quads);
+    EXPECT_GT(mid.quads, 0u);
+    EXPECT_GE(edge.l, 0);
+    EXPECT_LE(edge.r, 480);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/synth/score_parser.h"
 
 #include "platform/number_chars.h"
+#include "platform/text_lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -459,14 +460,9 @@ std::vector<score> parse_scores(std::string_view text, const std::string& file, 
     if (auto s = block->finish()) out.push_back(std::move(*s));
     block.reset();
   };
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++line_no;
+  text_lines lines(text);
+  for (std::string_view line; lines.next(line);) {
+    const int line_no = lines.number();
     std::vector<std::string_view> w = split_words(line);
     if (w.empty()) continue;
     if (w[0] == "sound" || w[0] == "track") {
