@@ -111,9 +111,24 @@ struct sdl_platform::impl {
   bool fullscreen() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // Our own switch to or from full screen moves the window through sizes (and, under some
+  // window managers, through a brief loss of focus) for a moment: for that long neither a
+  // size nor the focus counts, and what the window then is decides.
+  static constexpr Uint32 toggle_settle_ms = 750;
+  Uint32 toggled_at = 0;
+  bool lost_while_settling = false;  // the last focus news in that time was a loss
+  bool settling() const { return toggled_at != 0 && SDL_GetTicks() - toggled_at < toggle_settle_ms; }
   void toggle_fullscreen() {
     if (!visible) return;
-    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool leaving = fullscreen();
+    if (!leaving && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+      SDL_GetWindowSize(window, &kept.w, &kept.h);
+    SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nobody gives the window its old size back.
+    if (leaving && kept.w > 0 && kept.h > 0) SDL_SetWindowSize(window, kept.w, kept.h);
+    toggled_at = SDL_GetTicks() | 1;
+    lost_while_settling = false;
+    shown = false;
   }
 
   // The first size: what was kept last time, shrunk to fit this screen, or about 85% of
@@ -241,13 +256,18 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
             e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_ENTER &&
             e.window.event != SDL_WINDOWEVENT_LEAVE)
           p_->shown = false;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() &&
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() && !p_->settling() &&
             !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
           SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
         // Leaving the game: another window took the focus, the window went down to the task
         // bar, or (in a browser) the page was hidden. Each way back counts as a return.
         // Only where the window ends up counts: a window being mapped may lose and regain
         // the focus within one frame, and that is no departure.
+        if (p_->settling() &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+          p_->lost_while_settling = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+          break;
+        }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_HIDDEN:
@@ -319,6 +339,13 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
         break;
       default: break;
     }
+  }
+  // Once a toggle has settled, the window's own state says whether the player is away.
+  if (p_->toggled_at != 0 && !p_->settling()) {
+    p_->toggled_at = 0;
+    const Uint32 f = SDL_GetWindowFlags(p_->window);
+    if (p_->lost_while_settling && !(f & SDL_WINDOW_INPUT_FOCUS)) away = true;
+    p_->lost_while_settling = false;
   }
   if (away != p_->away) {
     p_->away = away;
