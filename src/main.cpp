@@ -56,7 +56,9 @@ const char* usage_text =
     "  --no-feel           without the presentation layer (flying coins, badges, shake ...)\n"
     "  --frame-hashes FILE write a hash of the record and the instances after every frame\n"
     "  --tune FILE         developer: play by the numbers this file overrides (name = value lines)\n"
-    "  --list-tunables     the numbers a tune file may set, with defaults and bounds, then exit\n";
+    "  --list-tunables     the numbers a tune file may set, with defaults and bounds, then exit\n"
+    "  --room NAME         start in this room instead of the first one (an unknown name lists them)\n"
+    "  --help              show this and exit\n";
 
 struct options {
   std::string save_dir, input, record, dump, shot, export_audio, room, frame_hashes, tune;
@@ -429,7 +431,9 @@ int main(int argc, char** argv) {
     install_game(g);
     if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
     if (!opt.room.empty() && !g.has_room(opt.room)) {
-      std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
+      std::string names;
+      for (const std::string& name : g.room_names()) names += "\n  " + name;
+      std::fprintf(stderr, "tamsovar: no room named %s; the rooms are:%s\n", opt.room.c_str(), names.c_str());
       return 2;
     }
     if (opt.room.empty()) g.start(first_room);

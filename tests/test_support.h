@@ -34,6 +34,8 @@ std::string field_name(double store_record::*field);
 // --no-feel from a copy of the save; when the two differ in any frame's hash, the dump or the
 // save, it says where on stderr and returns 99 (or the failing exit status).
 int run_binary(const std::string& args);
+// The same, with what it printed (its output and its errors together) in output.
+int run_binary(const std::string& args, std::string& output);
 
 struct test_game {
   explicit test_game(uint64_t seed = 1);

@@ -7,9 +7,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/number_chars.h"
+
 namespace tamsovar {
 
 namespace {
+
+// Beyond this a whole number is written in the shortest form too (1e+300, not 301 digits).
+constexpr double max_whole_coordinate = 1e15;
 
 // Walks one line of an input file word by word; '#' outside a quoted text starts a comment.
 struct line_scanner {
@@ -110,13 +115,15 @@ void write_text(std::ostream& out, const std::string& t) {
 }  // namespace
 
 std::string round_trip_number(double v) {
-  // The fewest significant digits that read back as the same double.
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
+  // Whole numbers as whole numbers (a tap at 240,400 reads "240 400"); anything else in the
+  // fewest digits that read back as the same double.
+  char buf[64];
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < max_whole_coordinate) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
   }
-  return buf;
+  char* end = shortest_chars(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("0");
 }
 
 bool parse_input_script(std::istream& in, input_script& out, std::string& error) {

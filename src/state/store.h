@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+#ifndef TAMSOVAR_VERSION
+#error "TAMSOVAR_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
 namespace tamsovar {
 
 struct store_record {
@@ -267,7 +271,7 @@ struct store_record {
   // Start: set only by the game-start sequence.
   double devMode = 0;
   double hold_dev = 0;
-  std::string version = "version 1.26";
+  std::string version = "version " TAMSOVAR_VERSION;  // the project's version, from CMake
 };
 
 enum class field_life { progress, run, volatile_, start };

@@ -78,6 +78,29 @@ TEST(input_file, texts_plain_and_quoted) {
   }
 }
 
+// Coordinates are written as a person would: whole numbers whole, others in their shortest
+// exact decimal form.
+TEST(input_file, coordinates_are_written_in_their_plainest_exact_form) {
+  const struct {
+    double v;
+    const char* text;
+  } rows[] = {
+      {240, "240"},       {400, "400"},
+      {0, "0"},           {-0.0, "-0"},
+      {-12, "-12"},       {1000000, "1000000"},
+      {0.1, "0.1"},       {123.4567, "123.4567"},
+      {0.5, "0.5"},       {1.0 / 3, "0.3333333333333333"},
+      {1e-300, "1e-300"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(round_trip_number(r.v), r.text);
+  input_event tap;
+  tap.kind = input_event::type::down;
+  tap.x = 240, tap.y = 400;
+  std::ostringstream out;
+  write_input_event(out, 10, tap);
+  EXPECT_EQ(out.str(), "10 down 240 400\n");
+}
+
 TEST(input_file, what_is_written_reads_back_as_the_same_events) {
   using t = input_event::type;
   std::vector<input_event> events;
