@@ -5,9 +5,15 @@
 #include <SDL_image.h>
 #endif
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/game.h"
@@ -39,6 +45,24 @@ class sdl_clipboard : public clipboard_service {
   }
 };
 
+// The graphics driver (Mesa's, for one) keeps blocks that only its own static data points
+// to. Quitting SDL's video unloads the driver, and a leak checker at exit then finds those
+// blocks lost. Every library loaded so far stays mapped until the process ends instead, so
+// the checker sees what the driver still holds, and a leak it finds is a real one.
+void keep_libraries_loaded() {
+#ifndef __EMSCRIPTEN__
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 struct sdl_platform::impl {
@@ -66,6 +90,7 @@ struct sdl_platform::impl {
   window_settings kept;  // the windowed size (kept while full screen) and the state
 
   ~impl() {
+    keep_libraries_loaded();  // before the window goes, and the GL library with it
     if (window && visible && !settings_dir.empty()) {
       kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                         SDL_WINDOW_FULLSCREEN_DESKTOP;
