@@ -371,6 +371,8 @@ int main(int argc, char** argv) {
   bool in_use = false;
 #ifndef __EMSCRIPTEN__
   in_use = lock.acquire(save_dir) == save_folder_lock::outcome::in_use;
+#else
+  in_use = web_save_in_use();
 #endif
   if (in_use) {
     std::fprintf(stderr, "tamsovar: %s (%s)\n", save_in_use_message.data(), save_dir.string().c_str());
@@ -419,15 +421,15 @@ int main(int argc, char** argv) {
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
+#ifdef __EMSCRIPTEN__
+  web_page_attach(g);  // before the first save
+#endif
   if (in_use) {
     // the window says why and stays until it is closed; the game's rooms are never entered
     add_save_in_use_room(g);
     g.start(std::string(save_in_use_room));
   } else {
     start_save_writer(g);
-#ifdef __EMSCRIPTEN__
-    web_page_attach(g);  // before the first save
-#endif
     install_game(g);
     if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
     if (!opt.room.empty() && !g.has_room(opt.room)) {
