@@ -19,6 +19,7 @@
 #include "platform/game.h"
 #include "platform/icon.h"
 #include "platform/screen_fit.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace tamsovar {
 
@@ -154,6 +155,23 @@ struct sdl_platform::impl {
     toggled_at = SDL_GetTicks() | 1;
     lost_while_settling = false;
     shown = false;
+    check_full_screen = !leaving;
+  }
+  // Without a window manager SDL marks the window full screen and reports the screen's size,
+  // but the X window keeps its size and place: a picture laid out for the screen would then be
+  // cut and shifted in it. Once the switch settled, a window that did not really grow goes back
+  // to the window it was, which is what the player sees anyway.
+  bool check_full_screen = false;
+  void undo_unanswered_full_screen() {
+    check_full_screen = false;
+    if (!fullscreen()) return;
+    int sw = 0, sh = 0, xw = 0, xh = 0;
+    SDL_GetWindowSize(window, &sw, &sh);
+    if (!x11_window_size(window, xw, xh) || (xw == sw && xh == sh)) return;
+    SDL_Log("full screen: the window stayed %dx%d (no window manager answered); staying windowed", xw, xh);
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, kept.w > 0 ? kept.w : xw, kept.h > 0 ? kept.h : xh);
+    shown = false;
   }
 
   // The first size: what was kept last time, shrunk to fit this screen, or about 85% of
@@ -205,7 +223,11 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
   if (opt.visible) {
     SDL_SetWindowMinimumSize(p_->window, 120, 200);
     p_->set_icon(assets);
-    if (p_->kept.fullscreen) SDL_SetWindowFullscreen(p_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (p_->kept.fullscreen) {
+      SDL_SetWindowFullscreen(p_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      p_->toggled_at = SDL_GetTicks() | 1;  // and it is checked like a switch of the player's
+      p_->check_full_screen = true;
+    }
   }
   p_->renderer = SDL_CreateRenderer(p_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!p_->renderer) p_->renderer = SDL_CreateRenderer(p_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -371,6 +393,7 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
     const Uint32 f = SDL_GetWindowFlags(p_->window);
     if (p_->lost_while_settling && !(f & SDL_WINDOW_INPUT_FOCUS)) away = true;
     p_->lost_while_settling = false;
+    if (p_->check_full_screen) p_->undo_unanswered_full_screen();
   }
   if (away != p_->away) {
     p_->away = away;
