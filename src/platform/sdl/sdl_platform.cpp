@@ -79,6 +79,99 @@ struct sdl_platform::impl {
   }
 
   // Window coordinates to the logical screen, through the letterbox.
+  // The window's events: what was shown is lost, the windowed size to keep, and whether the
+  // player has left the game (`away`).
+  void on_window(const SDL_WindowEvent& w, bool& away) {
+    // the windowed size is what a later start comes back to
+    // the window lost what it showed (uncovered, restored, resized): it is shown anew
+    if (w.event != SDL_WINDOWEVENT_MOVED && w.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+        w.event != SDL_WINDOWEVENT_FOCUS_GAINED && w.event != SDL_WINDOWEVENT_ENTER &&
+        w.event != SDL_WINDOWEVENT_LEAVE)
+      shown = false;
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() &&
+        !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+      SDL_GetWindowSize(window, &kept.w, &kept.h);
+    // Leaving the game: another window took the focus, the window went down to the task
+    // bar, or (in a browser) the page was hidden. Each way back counts as a return.
+    // Only where the window ends up counts: a window being mapped may lose and regain
+    // the focus within one frame, and that is no departure.
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED: away = false; break;
+      default: break;
+    }
+  }
+
+  // The mouse's left button and the fingers, at logical coordinates.
+  void on_pointer(const SDL_Event& e, std::vector<input_event>& out) {
+    input_event ev;
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // a touch arrives as a finger and again as a mouse: count it once, as the finger
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        if (e.button.button != SDL_BUTTON_LEFT) return;
+        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? input_event::type::down : input_event::type::up;
+        to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
+        ev.kind = input_event::type::move;
+        to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
+        break;
+      default: {
+        ev.kind = e.type == SDL_FINGERDOWN ? input_event::type::down
+                  : e.type == SDL_FINGERUP ? input_event::type::up
+                                           : input_event::type::move;
+        int winw = 0, winh = 0;
+        SDL_GetWindowSize(window, &winw, &winh);
+        to_logical(e.tfinger.x * winw, e.tfinger.y * winh, ev.x, ev.y);
+        break;
+      }
+    }
+    out.push_back(ev);
+  }
+
+  // Keys: full screen is the window's own; Ctrl+V pastes as typed text; the rest go to the game.
+  void on_key(const SDL_KeyboardEvent& key, std::vector<input_event>& out) {
+    if (key.repeat) return;
+    input_event ev;
+    // full screen on and off: the window's business, the game never sees these keys
+    const SDL_Keycode k = key.keysym.sym;
+    const bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    if (k == SDLK_F11 || alt_enter) {
+      if (key.type == SDL_KEYDOWN) toggle_fullscreen();
+      return;
+    }
+    if (key.type == SDL_KEYDOWN && k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
+      // a paste arrives as typed text, so a recorded session replays it as it was
+      ev.kind = input_event::type::text_typed;
+      ev.text = clipboard.text();
+      for (char& ch : ev.text)
+        if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+      if (!ev.text.empty()) out.push_back(ev);
+      return;
+    }
+    if (key.type == SDL_KEYUP && k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) return;
+    ev.kind = key.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
+    ev.key = key_name(k);
+    out.push_back(ev);
+  }
+
+  static std::string key_name(SDL_Keycode k) {
+    switch (k) {
+      case SDLK_BACKSPACE: return "Backspace";
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: return "Return";
+      case SDLK_ESCAPE: return "Escape";
+      default: return SDL_GetKeyName(k);
+    }
+  }
+
   void to_logical(float wx, float wy, double& lx, double& ly) const {
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
@@ -218,105 +311,28 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
 bool sdl_platform::poll(std::vector<input_event>& out) {
   SDL_Event e;
   bool open = true;
-  auto key_name = [](SDL_Keycode k) {
-    switch (k) {
-      case SDLK_BACKSPACE: return std::string("Backspace");
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER: return std::string("Return");
-      case SDLK_ESCAPE: return std::string("Escape");
-      default: break;
-    }
-    std::string n = SDL_GetKeyName(k);
-    return n;
-  };
   bool away = p_->away;
   while (SDL_PollEvent(&e)) {
-    input_event ev;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
-      case SDL_WINDOWEVENT:
-        // the windowed size is what a later start comes back to
-        // the window lost what it showed (uncovered, restored, resized): it is shown anew
-        if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
-            e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_ENTER &&
-            e.window.event != SDL_WINDOWEVENT_LEAVE)
-          p_->shown = false;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() &&
-            !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
-          SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
-        // Leaving the game: another window took the focus, the window went down to the task
-        // bar, or (in a browser) the page was hidden. Each way back counts as a return.
-        // Only where the window ends up counts: a window being mapped may lose and regain
-        // the focus within one frame, and that is no departure.
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_HIDDEN:
-          case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED: away = false; break;
-          default: break;
-        }
-        break;
+      case SDL_WINDOWEVENT: p_->on_window(e.window, away); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: p_->drawn = p_->shown = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        // a touch arrives as a finger and again as a mouse: count it once, as the finger
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? input_event::type::down : input_event::type::up;
-        p_->to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
-        out.push_back(ev);
-        break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        ev.kind = input_event::type::move;
-        p_->to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
-        out.push_back(ev);
-        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        ev.kind = e.type == SDL_FINGERDOWN ? input_event::type::down
-                  : e.type == SDL_FINGERUP ? input_event::type::up
-                                           : input_event::type::move;
-        int winw = 0, winh = 0;
-        SDL_GetWindowSize(p_->window, &winw, &winh);
-        p_->to_logical(e.tfinger.x * winw, e.tfinger.y * winh, ev.x, ev.y);
-        out.push_back(ev);
-        break;
-      }
+      case SDL_FINGERMOTION: p_->on_pointer(e, out); break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        // full screen on and off: the window's business, the game never sees these keys
-        const SDL_Keycode k = e.key.keysym.sym;
-        const bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
-        if (k == SDLK_F11 || alt_enter) {
-          if (e.type == SDL_KEYDOWN) p_->toggle_fullscreen();
-          break;
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
-          // a paste arrives as typed text, so a recorded session replays it as it was
-          ev.kind = input_event::type::text_typed;
-          ev.text = p_->clipboard.text();
-          for (char& ch : ev.text)
-            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
-          if (!ev.text.empty()) out.push_back(ev);
-          break;
-        }
-        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) break;
-        ev.kind = e.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
-        ev.key = key_name(e.key.keysym.sym);
-        out.push_back(ev);
-        break;
-      }
-      case SDL_TEXTINPUT:
+      case SDL_KEYUP: p_->on_key(e.key, out); break;
+      case SDL_TEXTINPUT: {
+        input_event ev;
         ev.kind = input_event::type::text_typed;
         ev.text = e.text.text;
         out.push_back(ev);
         break;
+      }
       default: break;
     }
   }
