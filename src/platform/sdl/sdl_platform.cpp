@@ -172,6 +172,75 @@ struct sdl_platform::impl {
     }
   }
 
+  // One batch's triangles (all of them, or those listed) to the target.
+  void draw(const draw_batch& b, const int* indices, size_t count) {
+    SDL_RenderGeometry(renderer, pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
+    ++draw_calls;
+  }
+
+  // The whole picture, drawn straight at the exact scale, so every art pixel covers whole
+  // screen pixels.
+  void draw_whole(const canvas& c, float scale) {
+    SDL_Renderer* r = renderer;
+    SDL_RenderSetScale(r, scale, scale);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const auto& b : c.batches())
+      if (!b.vertices.empty() && b.page < static_cast<int>(pages.size()))
+        draw(b, b.indices.data(), b.indices.size());
+    SDL_RenderSetScale(r, 1, 1);
+  }
+
+  // Only the boxes that changed since the kept picture.
+  void draw_boxes(const canvas& c, float scale) {
+    SDL_Renderer* r = renderer;
+    // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
+    // cleared and drawn again by every triangle that reaches them, in the picture's order.
+    // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
+    for (const screen_box& box : boxes) {
+      SDL_Rect clip;
+      clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
+      clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
+      clip.w = std::min(target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
+      clip.h = std::min(target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
+      const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
+                  bb = (clip.y + clip.h + 1) / scale;
+      SDL_RenderSetScale(r, 1, 1);
+      SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
+      SDL_RenderSetScale(r, scale, scale);
+      // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
+      // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
+      if (white_page < static_cast<int>(pages.size())) {
+        const float u = white_u, v = white_v;
+        const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
+                                     {{rr, t}, {0, 0, 0, 255}, {u, v}},
+                                     {{rr, bb}, {0, 0, 0, 255}, {u, v}},
+                                     {{l, bb}, {0, 0, 0, 255}, {u, v}}};
+        const int quad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, pages[white_page], black, 4, quad, 6);
+      }
+      for (const auto& b : c.batches()) {
+        if (b.vertices.empty() || b.page >= static_cast<int>(pages.size())) continue;
+        auto& some = some_indices;
+        some.clear();
+        for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+          const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
+                       &v2 = b.vertices[b.indices[k + 2]];
+          if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
+              std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
+            continue;
+          some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
+        }
+        if (!some.empty()) draw(b, some.data(), some.size());
+      }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderSetScale(r, 1, 1);
+  }
+
   void to_logical(float wx, float wy, double& lx, double& ly) const {
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
@@ -376,68 +445,10 @@ void sdl_platform::present(const canvas& c) {
   static_assert(offsetof(vertex, r) == offsetof(SDL_Vertex, color));
   static_assert(offsetof(vertex, u) == offsetof(SDL_Vertex, tex_coord));
   const auto scale = static_cast<float>(fit.render_scale);
-  auto draw = [&](const draw_batch& b, const int* indices, size_t count) {
-    SDL_RenderGeometry(r, p_->pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
-    ++p_->draw_calls;
-  };
   p_->draw_calls = 0;
-  if (change == kept_picture::change::all) {
-    // drawn straight at the exact scale, so every art pixel covers whole screen pixels
-    SDL_RenderSetScale(r, scale, scale);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& b : c.batches())
-      if (!b.vertices.empty() && b.page < static_cast<int>(p_->pages.size()))
-        draw(b, b.indices.data(), b.indices.size());
-    SDL_RenderSetScale(r, 1, 1);
-    show_target();
-    return;
-  }
-  // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
-  // cleared and drawn again by every triangle that reaches them, in the picture's order.
-  // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
-  for (const screen_box& box : p_->boxes) {
-    SDL_Rect clip;
-    clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
-    clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
-    clip.w = std::min(p_->target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
-    clip.h = std::min(p_->target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
-    if (clip.w <= 0 || clip.h <= 0) continue;
-    // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
-    const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
-                bb = (clip.y + clip.h + 1) / scale;
-    SDL_RenderSetScale(r, 1, 1);
-    SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
-    SDL_RenderSetScale(r, scale, scale);
-    // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
-    // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
-    if (p_->white_page < static_cast<int>(p_->pages.size())) {
-      const float u = p_->white_u, v = p_->white_v;
-      const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
-                                   {{rr, t}, {0, 0, 0, 255}, {u, v}},
-                                   {{rr, bb}, {0, 0, 0, 255}, {u, v}},
-                                   {{l, bb}, {0, 0, 0, 255}, {u, v}}};
-      const int quad[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(r, p_->pages[p_->white_page], black, 4, quad, 6);
-    }
-    for (const auto& b : c.batches()) {
-      if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
-      auto& some = p_->some_indices;
-      some.clear();
-      for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-        const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
-                     &v2 = b.vertices[b.indices[k + 2]];
-        if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
-            std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
-          continue;
-        some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
-      }
-      if (!some.empty()) draw(b, some.data(), some.size());
-    }
-  }
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_RenderSetScale(r, 1, 1);
+  if (change == kept_picture::change::all) p_->draw_whole(c, scale);
+  else
+    p_->draw_boxes(c, scale);
   show_target();
 }
 
