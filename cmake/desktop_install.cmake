@@ -20,23 +20,45 @@ if(NOT EMSCRIPTEN)
   install(DIRECTORY ${icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
 
+# The program goes where the platform puts it: bin/ by default, games/ in the Debian package
+# (scripts/package sets CMAKE_INSTALL_BINDIR); the content is found as ../share/tamsovar either way.
 install(TARGETS tamsovar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tamsovar
         PATTERN "*.md" EXCLUDE)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/tamsovar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/tamsovar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tamsovar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${TAMSOVAR_APP_ID}.desktop)
+
+# The metainfo and the manual page carry the project's version; the manual page and the
+# changelog are installed compressed, as Debian keeps them (gzip -n: no name, no time stamp).
+set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tamsovar.metainfo.xml.in
+               ${packaging_out}/${TAMSOVAR_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tamsovar.6.in ${packaging_out}/tamsovar.6 @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+foreach(page IN ITEMS ${packaging_out}/tamsovar.6 ${CMAKE_SOURCE_DIR}/packaging/changelog)
+  get_filename_component(name ${page} NAME)
+  execute_process(COMMAND gzip -9 -n -c ${page} OUTPUT_FILE ${packaging_out}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+install(FILES ${packaging_out}/${TAMSOVAR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging_out}/tamsovar.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packaging_out}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamsovar)
-set(CPACK_PACKAGE_VERSION 0.1.0)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Portrait side-scrolling auto-battler with roguelite progression")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The Knight runs right on his own and fights whatever stands in his way; you decide the economy: upgrades, items, guardians and cards, stage after stage.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait side-scrolling auto-battler with roguelite progression")
+# one paragraph, its lines wrapped to fit a terminal
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION
+       "The Knight runs right on his own and fights whatever stands in his way;\n"
+       "you decide the economy: upgrades, items, guardians and cards, stage\n"
+       "after stage. Played with the mouse or a touch screen in a tall window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_FILE_NAME tamsovar)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tamsovar developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAMSOVAR_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)  # no debug symbols in the package
 # Debian's own SDL2 libraries and the bitmap font the game rasterises its type from
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-2.0-0 (>= 2.26), libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-image-2.0-0 (>= 2.6), libstdc++6 (>= 12), libc6 (>= 2.36)")

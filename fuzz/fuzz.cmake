@@ -1,5 +1,6 @@
 # libFuzzer targets for everything that reads outside input: the save loader, the input-file
-# parser, the score parser and the sprite parser. Clang only. With them on, ctest replays the
+# parser, the score parser, the sprite parser, the window settings file and the save-code
+# import. Clang only. With them on, ctest replays the
 # seed corpus and every kept crash input (fuzz/crashes) as ordinary tests; scripts/fuzz runs
 # them for a given time.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -9,7 +10,7 @@ endif()
 target_compile_options(tamsovar_core PRIVATE -fsanitize=fuzzer-no-link)
 
 set(fuzz_dir ${CMAKE_SOURCE_DIR}/fuzz)
-foreach(target save input score sprite)
+foreach(target save input score sprite window import)
   add_executable(fuzz_${target} ${fuzz_dir}/fuzz_${target}.cpp)
   target_link_libraries(fuzz_${target} PRIVATE tamsovar_core)
   target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)

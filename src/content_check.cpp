@@ -171,4 +171,10 @@ std::vector<content_fault> check_content(const asset_store& assets, const std::f
   return std::move(c.faults);
 }
 
+std::vector<content_fault> check_tables(const asset_store& assets) {
+  checker c(assets, {});
+  walk_tables(c);
+  return std::move(c.faults);
+}
+
 }  // namespace tamsovar

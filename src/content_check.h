@@ -27,5 +27,8 @@ std::vector<const enemy_row*> kinds_in_no_wave(std::span<const enemy_row* const>
 // what the store and the audio service were asked for. `source_dir` (may not exist) is
 // searched for the line that spells a missing name.
 std::vector<content_fault> check_content(const asset_store& assets, const std::filesystem::path& source_dir);
+// The tables' part alone, quick enough for every start: the names the enemy, guardian, item,
+// shop and area rows and the buttons and the audio service ask for.
+std::vector<content_fault> check_tables(const asset_store& assets);
 
 }  // namespace tamsovar

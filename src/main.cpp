@@ -22,6 +22,8 @@
 #include "platform/synth/load_audio.h"
 #include "platform/synth/wav_writer.h"
 #include "rooms.h"
+#include "state/save_in_use_room.h"
+#include "state/save_lock.h"
 #include "tunables.h"
 
 #ifdef TAMSOVAR_HAVE_SDL
@@ -54,7 +56,9 @@ const char* usage_text =
     "  --no-feel           without the presentation layer (flying coins, badges, shake ...)\n"
     "  --frame-hashes FILE write a hash of the record and the instances after every frame\n"
     "  --tune FILE         developer: play by the numbers this file overrides (name = value lines)\n"
-    "  --list-tunables     the numbers a tune file may set, with defaults and bounds, then exit\n";
+    "  --list-tunables     the numbers a tune file may set, with defaults and bounds, then exit\n"
+    "  --room NAME         start in this room instead of the first one (an unknown name lists them)\n"
+    "  --help              show this and exit\n";
 
 struct options {
   std::string save_dir, input, record, dump, shot, export_audio, room, frame_hashes, tune;
@@ -199,6 +203,8 @@ struct session {
       for (auto& e : events) write_input_event(record, static_cast<uint64_t>(f), e);
     const bool last = limit >= 0 && f == limit - 1;
     g.screen.enabled = window ? draw || last : last && shot_at_end;
+    // a headless run ends on this frame: what the writer says of the saves belongs in it
+    g.wait_for_saves = last && !window;
     g.frame(events);
     if (hashes) *hashes << g.frame_number() << ' ' << std::hex << state_hash(g) << std::dec << '\n';
     ++f;
@@ -290,7 +296,8 @@ int main(int argc, char** argv) {
   assets.keep_pixels = (!opt.headless || !opt.shot.empty()) && !opt.check_data && opt.export_audio.empty();
   assets.paint_pages = false;  // the display composes the atlas on its way to the GPU
   load_assets(assets, assets_dir, faults);
-  for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+  if (opt.check_data || !opt.export_audio.empty())
+    for (auto& f : faults) std::fprintf(stderr, "%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
   if (opt.check_data) return check_data(assets, assets_dir, faults.size());
   if (!opt.export_audio.empty()) {
     if (!export_wavs(opt.export_audio, render_clips(assets.scores), err)) {
@@ -300,11 +307,36 @@ int main(int argc, char** argv) {
     std::printf("wrote %zu sounds and tracks to %s\n", assets.clips.size(), opt.export_audio.c_str());
     return faults.empty() ? 0 : 1;
   }
+  // A game whose content has faults would play on with invisible sprites and silent sounds:
+  // it does not start, and says what is wrong.
+  if (const auto missing = check_tables(assets); !faults.empty() || !missing.empty()) {
+    std::string listed;
+    size_t n = 0;
+    auto list = [&](const std::string& line) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      if (++n <= 12) listed += line + "\n";
+    };
+    for (auto& f : faults) list(f.file + ":" + std::to_string(f.line) + ": " + f.message);
+    for (auto& f : missing) list(f.message);
+    if (n > 12) listed += "... and " + std::to_string(n - 12) + " more\n";
+    std::fprintf(stderr, "tamsovar: %zu fault(s) in the content at %s: not starting\n", n,
+                 assets_dir.string().c_str());
+#ifdef TAMSOVAR_HAVE_SDL
+    if (!opt.headless) {
+      const std::string text = "The game's content at " + assets_dir.string() + " has " + std::to_string(n) +
+                               " fault(s), so the game cannot start:\n\n" + listed;
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tamsovar cannot start", text.c_str(), nullptr);
+    }
+#endif
+    return 1;
+  }
 
   input_script script;
   if (!opt.input.empty()) {
     std::ifstream in(opt.input);
-    if (!in) {
+    std::error_code ec;
+    // a folder opens as a stream that reads nothing: it is no input file either
+    if (!in || std::filesystem::is_directory(opt.input, ec)) {
       std::fprintf(stderr, "tamsovar: cannot read input file %s\n", opt.input.c_str());
       return 2;
     }
@@ -332,6 +364,22 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path save_dir = opt.save_dir.empty() ? default_save_dir()
                                                               : std::filesystem::path(opt.save_dir);
+  // One running copy owns the save folder: a second one writes nothing there, or it would
+  // write its older record over the first's progress. (A browser's tabs share one folder
+  // through the page's own lock.)
+  save_folder_lock lock;
+  bool in_use = false;
+#ifndef __EMSCRIPTEN__
+  in_use = lock.acquire(save_dir) == save_folder_lock::outcome::in_use;
+#else
+  in_use = web_save_in_use();
+#endif
+  if (in_use) {
+    std::fprintf(stderr, "tamsovar: %s (%s)\n", save_in_use_message.data(), save_dir.string().c_str());
+    if (opt.headless) return 2;
+  } else if (lock.held()) {
+    sweep_stale_temporaries(save_dir);  // what writers killed mid-write left
+  }
   headless_platform null_platform;
   house_ads ads(opt.ads, &assets);
   platform_services services = null_platform.services();
@@ -346,7 +394,7 @@ int main(int argc, char** argv) {
     sdl = std::make_unique<sdl_platform>();
     sdl_platform::options so;
     so.visible = want_window;
-    so.settings_dir = save_dir;  // the window's own small file, beside the save
+    if (!in_use) so.settings_dir = save_dir;  // the window's own small file, beside the save
     if (!sdl->open(assets, so, err)) {
       std::fprintf(stderr, "tamsovar: cannot open the display: %s\n", err.c_str());
       return 1;
@@ -359,7 +407,7 @@ int main(int argc, char** argv) {
   // Sound only in a window. With no audio device the headless service stands in, so the
   // game's questions about what is playing still get sensible answers.
   sdl_audio desktop_audio;
-  if (want_window) {
+  if (want_window && !in_use) {
     if (desktop_audio.open(err)) {
       services.audio = &desktop_audio;
       desktop_audio.load_later(std::move(assets.scores));  // rendered between frames, the title's first
@@ -373,19 +421,27 @@ int main(int argc, char** argv) {
   g.start_seed = opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   g.screen.enabled = !opt.headless;
-  start_save_writer(g);
 #ifdef __EMSCRIPTEN__
   web_page_attach(g);  // before the first save
 #endif
-  install_game(g);
-  if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
-  if (!opt.room.empty() && !g.has_room(opt.room)) {
-    std::fprintf(stderr, "tamsovar: no room named %s\n", opt.room.c_str());
-    return 2;
+  if (in_use) {
+    // the window says why and stays until it is closed; the game's rooms are never entered
+    add_save_in_use_room(g);
+    g.start(std::string(save_in_use_room));
+  } else {
+    start_save_writer(g);
+    install_game(g);
+    if (!opt.no_feel) install_feel(g, read_feel_settings(save_dir));
+    if (!opt.room.empty() && !g.has_room(opt.room)) {
+      std::string names;
+      for (const std::string& name : g.room_names()) names += "\n  " + name;
+      std::fprintf(stderr, "tamsovar: no room named %s; the rooms are:%s\n", opt.room.c_str(), names.c_str());
+      return 2;
+    }
+    if (opt.room.empty()) g.start(first_room);
+    else
+      start_in_room(g, opt.room);
   }
-  if (opt.room.empty()) g.start(first_room);
-  else
-    start_in_room(g, opt.room);
 
   // Headless runs stop at --frames, or a minute of game time after the last scripted event.
   long long limit = opt.frames;
@@ -413,7 +469,7 @@ int main(int argc, char** argv) {
   } else {
     run_display_loop([&](double seconds) { return s.tick(seconds); });
   }
-  int rc = 0;
+  int rc = in_use ? 2 : 0;
   if (!opt.dump.empty()) {
     std::ofstream out(opt.dump);
     write_dump(g, out);

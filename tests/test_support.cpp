@@ -100,7 +100,7 @@ const asset_store& shared_assets() {
     load_sprites(*a, dir, errors);
     a->build_atlas();
     const auto cache = std::filesystem::temp_directory_path() /
-                       ("tamsovar-test-audio-" + std::to_string(scores_hash(dir)) + ".bin");
+                       ("tamsovar-audio-cache-" + std::to_string(scores_hash(dir)) + ".bin");
     if (!read_clips(cache, a->clips)) {
       a->clips = load_audio(dir, errors);
       write_clips(cache, a->clips);
@@ -115,6 +115,11 @@ std::string slurp(const std::filesystem::path& p) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+void write_text(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
 }
 
 bool has(const std::string& text, const std::string& s) { return text.find(s) != std::string::npos; }
@@ -247,6 +252,16 @@ int run_binary(const std::string& args) {
   std::fprintf(stderr, "with and without the presentation layer, %s\n  (tamsovar %s)\n", fault.c_str(),
                args.c_str());
   return rc == 0 ? 99 : rc;
+}
+
+int run_binary(const std::string& args, std::string& output) {
+  const std::string cmd = std::string(TAMSOVAR_BINARY) + ' ' + args + " 2>&1";
+  output.clear();
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+  return pclose(p);
 }
 
 temp_dir::temp_dir() {

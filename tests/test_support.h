@@ -21,6 +21,8 @@ struct temp_dir {
 
 // The whole text of a file ("" when it cannot be read).
 std::string slurp(const std::filesystem::path& p);
+// Writes the bytes as the whole file.
+void write_text(const std::filesystem::path& p, const std::string& bytes);
 // Whether text holds s somewhere (a dump or a file, in the end-to-end tests).
 bool has(const std::string& text, const std::string& s);
 // The input-file lines of a tap at (x, y): the finger down at frame, up at the next.
@@ -32,6 +34,8 @@ std::string field_name(double store_record::*field);
 // --no-feel from a copy of the save; when the two differ in any frame's hash, the dump or the
 // save, it says where on stderr and returns 99 (or the failing exit status).
 int run_binary(const std::string& args);
+// The same, with what it printed (its output and its errors together) in output.
+int run_binary(const std::string& args, std::string& output);
 
 struct test_game {
   explicit test_game(uint64_t seed = 1);

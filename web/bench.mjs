@@ -7,15 +7,22 @@
 // and of a big wave at scale 3 (CPU not slowed unless --cpu), and the game's own time per
 // step. A report, not a test: it passes no judgement.
 //
-//   bash scripts/web && node web/bench.mjs [build/web] [--rounds 5] [--cpu 4] [--no-frames]
+//   bash scripts/web && (cd web && npm ci) && node web/bench.mjs [build/web] [--rounds 5] [--cpu 4] [--no-frames]
+//
+// playwright-core comes from web/node_modules: `npm ci` in web/ installs it (bash
+// scripts/check-web does that too).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { chromiumArgs, phone, serve } from './support.mjs';
+
+const { chromium } = await import('playwright-core').catch(() => {
+  console.error('bench: playwright-core is not installed: run `npm ci` in web/ first (bash scripts/check-web does it)');
+  process.exit(2);
+});
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const argv = process.argv.slice(2);

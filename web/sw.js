@@ -10,11 +10,7 @@ const cacheName = 'tamsovar-' + build;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)
-    .then((c) => Promise.all(files.map((f) => c.match(f).then((hit) => {
-      if (!hit) return c.add(new Request(f, {cache: 'no-cache'}));
-      // a script stored while the worker installs is compiled ahead for the next visit
-      if (f.endsWith('.js')) return c.put(f, hit);
-    }))))
+    .then((c) => Promise.all(files.map((f) => c.match(f).then((hit) => hit || c.add(new Request(f, {cache: 'no-cache'}))))))
     .then(() => self.skipWaiting()));
 });
 

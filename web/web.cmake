@@ -13,7 +13,7 @@ list(FILTER core_sources EXCLUDE REGEX "/src/platform/display_loop\\.cpp$")
 add_library(tamsovar_core STATIC ${core_sources})
 target_include_directories(tamsovar_core PUBLIC src)
 target_include_directories(tamsovar_core SYSTEM PUBLIC ${TAMSOVAR_HOST_INCLUDE})
-target_compile_definitions(tamsovar_core PUBLIC TAMSOVAR_ASSET_DIR="/assets")
+target_compile_definitions(tamsovar_core PUBLIC TAMSOVAR_ASSET_DIR="/assets" TAMSOVAR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tamsovar_core PUBLIC ZLIB::ZLIB)
 target_compile_options(tamsovar_core PUBLIC -Os)
 

@@ -6,6 +6,7 @@
 #include "battlefield/default_enemy.h"
 #include "ui/effects.h"
 #include "battlefield/enemies.h"
+#include "home/menu_screen.h"
 #include "platform/game.h"
 #include "platform/ini_store.h"
 #include "platform/numbers.h"
@@ -60,16 +61,10 @@ bool feel_layer::target_of(counter which, double& x, double& y) const {
     y = which == counter::gold ? 16 : 40;
     return true;
   }
-  if (which == counter::gold) return false;
-  if (room_ == "rm_title" || room_ == "rm_menu_home") {
-    x = 430, y = 26;
-    return true;
-  }
-  if (room_.rfind("rm_menu_", 0) == 0) {
-    x = 430, y = 122;
-    return true;
-  }
-  return false;
+  // elsewhere only gems have a counter, and only where the screen shows its balance
+  if (which == counter::gold || balance_y_ <= 0) return false;
+  x = 430, y = balance_y_;
+  return true;
 }
 
 void feel_layer::watch_new_instances(game& g) {
@@ -249,6 +244,13 @@ void feel_layer::step(game& g) {
     boss_id_ = 0;
     boss_alive_ = false;
   }
+  if (room_ == "rm_title" || room_ == "rm_menu_home") balance_y_ = 26;
+  else if (room_ == "rm_menu_cards")
+    balance_y_ = 122;
+  else if (const menu_screen* m = g.instances.first<menu_screen>(); m && m->show_gems)
+    balance_y_ = 122;
+  else
+    balance_y_ = 0;
   watch_new_instances(g);
   step_counter(g, gold_, counter::gold, g.store.gold);
   step_counter(g, gems_, counter::gems, g.store.gems);

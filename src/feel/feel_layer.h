@@ -84,6 +84,7 @@ class feel_layer : public presentation {
   std::vector<riser> risers_;
   std::vector<source> kills_, popups_;
   double shake_ = 0, shake_x_ = 0, shake_y_ = 0;
+  double balance_y_ = 0;  // where this screen shows the gem balance (0: it shows none)
   uint64_t last_coin_sound_ = 0, last_gem_sound_ = 0;
   // the boss
   uint64_t boss_id_ = 0;

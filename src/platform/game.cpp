@@ -347,6 +347,7 @@ void game::frame(const std::vector<input_event>& input) {
   }
   instances.compact();
   if (feel) feel->step(*this);
+  if (wait_for_saves) storage.writer().flush();
   take_save_results();
   notices.step();
   run_draw();

@@ -74,6 +74,10 @@ class game {
   void room_goto(const std::string& name);
   const std::string& room() const { return room_; }
 
+  // When set, the frame waits for the save writer before it reports its outcome and draws:
+  // the last frame of a headless run shows what became of its saves.
+  bool wait_for_saves = false;
+
   // The seed the game-start sequence gives the random source (the clock, or --seed).
   uint64_t start_seed = 1;
 

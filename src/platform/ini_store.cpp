@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <version>
 
 namespace tamsovar {
 
@@ -174,28 +175,46 @@ void ini_store::parse(std::string_view raw, const key_filter& keep) {
   }
 }
 
+namespace {
+// A lookup by view where the library has it (C++20), by a string made for it where not.
+template <class Index>
+auto find_name(Index& index, std::string_view name) {
+#if defined(__cpp_lib_generic_unordered_lookup)
+  return index.find(name);
+#else
+  return index.find(std::string(name));
+#endif
+}
+}  // namespace
+
 const ini_store::entry* ini_store::find(std::string_view sec, std::string_view key) const {
-  const auto s = section_index_.find(std::string(sec));
+  const auto s = find_name(section_index_, sec);
   if (s == section_index_.end()) return nullptr;
   const section& found = sections_[s->second];
-  const auto e = found.index.find(std::string(key));
+  const auto e = find_name(found.index, key);
   return e == found.index.end() ? nullptr : &found.entries[e->second];
 }
 
 void ini_store::put(std::string_view sec, std::string_view key, std::string value) {
-  auto [s, new_section] = section_index_.try_emplace(std::string(sec), sections_.size());
-  if (new_section) sections_.push_back({std::string(sec), {}, {}});
+  auto s = find_name(section_index_, sec);
+  if (s == section_index_.end()) {
+    s = section_index_.emplace(std::string(sec), sections_.size()).first;
+    sections_.push_back({std::string(sec), {}, {}});
+  }
   section& target = sections_[s->second];
-  auto [e, new_key] = target.index.try_emplace(std::string(key), target.entries.size());
-  if (new_key) target.entries.push_back({std::string(key), std::move(value)});
-  else
+  const auto e = find_name(target.index, key);
+  if (e != target.index.end()) {
     target.entries[e->second].value = std::move(value);
+    return;
+  }
+  target.index.emplace(std::string(key), target.entries.size());
+  target.entries.push_back({std::string(key), std::move(value)});
 }
 
 bool ini_store::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
 
 bool ini_store::has_section(std::string_view section) const {
-  return section_index_.count(std::string(section)) > 0;
+  return find_name(section_index_, section) != section_index_.end();
 }
 
 size_t ini_store::key_count() const {
@@ -207,13 +226,16 @@ size_t ini_store::key_count() const {
 double ini_store::read_real(std::string_view section, std::string_view key, double def) const {
   const entry* e = find(section, key);
   if (!e || e->value.empty()) return def;
-  const char* begin = e->value.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(v)) return def;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == 0 ? v : def;
+  // plain decimal only: no hexadecimal, no infinity or nan; a hand-written '+' is allowed
+  const char* begin = e->value.data();
+  const char* last = begin + e->value.size();
+  if (*begin == '+' && last - begin > 1 && begin[1] != '-') ++begin;
+  double v = 0;
+  const char* end = double_from_chars(begin, last, v);
+  if (!end || !std::isfinite(v)) return def;
+  while (end != last && (*end == ' ' || *end == '\t')) ++end;
+  if (end != last) return def;
+  return v == 0 ? 0.0 : v;  // "-0" is nought, and is written back as "0"
 }
 
 std::string ini_store::read_string(std::string_view section, std::string_view key, std::string_view def) const {

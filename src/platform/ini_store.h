@@ -70,10 +70,16 @@ class ini_store {
   struct entry {
     std::string key, value;
   };
+  // Looked up by a view of the name: a read makes no string of its own.
+  struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  using name_index = std::unordered_map<std::string, size_t, name_hash, std::equal_to<>>;
   struct section {
     std::string name;
     std::vector<entry> entries;
-    std::unordered_map<std::string, size_t> index;
+    name_index index;
   };
   const entry* find(std::string_view sec, std::string_view key) const;
   void put(std::string_view sec, std::string_view key, std::string value);
@@ -81,7 +87,7 @@ class ini_store {
   std::filesystem::path dir_;
   std::string filename_;
   std::vector<section> sections_;
-  std::unordered_map<std::string, size_t> section_index_;
+  name_index section_index_;
   bool open_ = false;
   bool dirty_ = false;
   save_writer writer_;

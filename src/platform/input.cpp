@@ -1,13 +1,20 @@
 #include "platform/input.h"
 
+#include "platform/number_chars.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/number_chars.h"
+
 namespace tamsovar {
 
 namespace {
+
+// Beyond this a whole number is written in the shortest form too (1e+300, not 301 digits).
+constexpr double max_whole_coordinate = 1e15;
 
 // Walks one line of an input file word by word; '#' outside a quoted text starts a comment.
 struct line_scanner {
@@ -41,11 +48,10 @@ bool frame_number(std::string_view w, uint64_t& out) {
   return true;
 }
 
+// A plain decimal, finite: no hexadecimal, infinity or nan.
 bool coordinate(std::string_view w, double& out) {
-  const std::string s(w);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == 0 && std::isfinite(out);
+  const char* end = double_from_chars(w.data(), w.data() + w.size(), out);
+  return !w.empty() && end == w.data() + w.size() && std::isfinite(out);
 }
 
 // The text of a text or type event: either the rest of the line up to a comment, leading
@@ -109,13 +115,15 @@ void write_text(std::ostream& out, const std::string& t) {
 }  // namespace
 
 std::string round_trip_number(double v) {
-  // The fewest significant digits that read back as the same double.
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
+  // Whole numbers as whole numbers (a tap at 240,400 reads "240 400"); anything else in the
+  // fewest digits that read back as the same double.
+  char buf[64];
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < max_whole_coordinate) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
   }
-  return buf;
+  char* end = shortest_chars(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("0");
 }
 
 bool parse_input_script(std::istream& in, input_script& out, std::string& error) {
@@ -144,7 +152,10 @@ bool parse_input_script(std::istream& in, input_script& out, std::string& error)
       e.kind = what == "down" ? input_event::type::down
                : what == "up" ? input_event::type::up
                               : input_event::type::move;
-      if (!coordinate(sc.word(), e.x) || !coordinate(sc.word(), e.y)) return fail(what + " needs x and y");
+      const std::string x(sc.word()), y(sc.word());
+      if (x.empty() || y.empty()) return fail(what + " needs x and y");
+      if (!coordinate(x, e.x) || !coordinate(y, e.y))
+        return fail(what + " needs x and y as finite decimal numbers, got '" + x + " " + y + "'");
     } else if (what == "key_down" || what == "key_up") {
       e.kind = what == "key_down" ? input_event::type::key_down : input_event::type::key_up;
       e.key = std::string(sc.word());

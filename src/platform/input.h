@@ -46,7 +46,8 @@ bool parse_input_script(std::istream& in, input_script& out, std::string& error)
 // Writes one event in the form parse_input_script reads back exactly: coordinates in the
 // fewest digits that give the same number, a text quoted when the plain form would lose some.
 void write_input_event(std::ostream& out, uint64_t frame, const input_event& e);
-// The shortest decimal text that reads back as the same double.
+// A coordinate as --record writes it: a whole number as one, anything else in the shortest
+// decimal text that reads back as the same double.
 std::string round_trip_number(double v);
 
 }  // namespace tamsovar

@@ -79,6 +79,11 @@ void save_writer::run() {
   }
 }
 
+std::filesystem::path temporary_path(const std::filesystem::path& path) {
+  // The process's own name: two writers never truncate or rename each other's half-written file.
+  return path.string() + "." + std::to_string(::getpid()) + ".tmp";
+}
+
 bool write_file_atomically(const std::filesystem::path& path, std::string_view text, std::string* error, bool sync) {
   auto fail = [&](const char* what, int e) {
     if (error) *error = std::string(what) + ": " + errno_words(e);
@@ -86,7 +91,7 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view t
   };
   std::error_code ec;
   if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::string tmp = path.string() + ".tmp";
+  const std::string tmp = temporary_path(path).string();
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot create the file", errno);
   size_t done = 0;

@@ -1,5 +1,5 @@
 // Writes files off the frame's thread. The frame hands over the whole text of a file; the
-// writer thread writes it to a temporary file, syncs it, renames it over the old one and
+// writer thread writes it to a temporary file of its own, syncs it, renames it over the old one and
 // syncs the folder, in that order, so a crash at any moment leaves the old file or the new
 // one, never a torn one. A text queued for a file that is still waiting replaces the older
 // text: the newest record wins and nothing stale is written after it. Outcomes come back
@@ -65,6 +65,10 @@ class save_writer {
   std::vector<write_result> results_;
   std::thread thread_;
 };
+
+// Where a write to path first goes: beside it, named for the path and this process
+// (savegame.ini.4242.tmp). The game's start sweeps what killed writers left behind.
+std::filesystem::path temporary_path(const std::filesystem::path& path);
 
 // Writes text to path atomically; false (and the old file untouched) on any failure, with
 // the reason in error when it is given. With sync false the file is renamed into place

@@ -50,8 +50,14 @@ void first_window_size(int usable_w, int usable_h, int& w, int& h) {
 }
 
 window_settings read_window_settings(const std::filesystem::path& dir) {
-  ini_store ini(dir);
-  ini.open(window_settings_file);
+  std::string bytes;
+  if (read_file_whole(dir / window_settings_file, ini_store::max_file_bytes, bytes) != read_status::ok) return {};
+  return window_settings_from_text(bytes);
+}
+
+window_settings window_settings_from_text(std::string_view text) {
+  ini_store ini;
+  ini.parse(text);
   window_settings s;
   const double w = ini.read_real("window", "width", 0), h = ini.read_real("window", "height", 0);
   // a size from a damaged or foreign file is dropped, not obeyed
@@ -63,16 +69,20 @@ window_settings read_window_settings(const std::filesystem::path& dir) {
   return s;
 }
 
-bool write_window_settings(const std::filesystem::path& dir, const window_settings& s) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  ini_store ini(dir);
+std::string window_settings_text(const window_settings& s, std::string_view old_text) {
+  ini_store ini;
   // the file also keeps the game's other settings of this machine (the feel section): they stay
-  ini.open(window_settings_file);
+  ini.parse(old_text);
   ini.write_real("window", "width", s.w);
   ini.write_real("window", "height", s.h);
   ini.write_real("window", "fullscreen", s.fullscreen ? 1 : 0);
-  return ini.close();
+  return ini.text();
+}
+
+bool write_window_settings(const std::filesystem::path& dir, const window_settings& s) {
+  std::string old;
+  read_file_whole(dir / window_settings_file, ini_store::max_file_bytes, old);  // none: ""
+  return write_file_atomically(dir / window_settings_file, window_settings_text(s, old));
 }
 
 }  // namespace tamsovar

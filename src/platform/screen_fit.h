@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace tamsovar {
 
@@ -36,5 +38,9 @@ struct window_settings {
 inline constexpr const char* window_settings_file = "window.ini";
 window_settings read_window_settings(const std::filesystem::path& dir);
 bool write_window_settings(const std::filesystem::path& dir, const window_settings& s);
+// The settings a file's text holds: a size from a damaged or foreign file is dropped.
+window_settings window_settings_from_text(std::string_view text);
+// The text of a file with these settings; the other sections of the file's old text stay.
+std::string window_settings_text(const window_settings& s, std::string_view old_text = {});
 
 }  // namespace tamsovar

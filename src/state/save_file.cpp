@@ -1,9 +1,13 @@
 #include "state/save_file.h"
 
+#include <charconv>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/game.h"
+#include "platform/number_chars.h"
+#include "platform/text_lines.h"
 
 namespace tamsovar {
 
@@ -42,21 +46,32 @@ struct reading {
   read_status status = read_status::missing;
   std::string bytes;
   ini_store ini;
-  bool usable() const { return status == read_status::ok && ini.key_count() > 0; }
+  bool cut = false;  // it says how many keys it holds and holds fewer, or its last line is torn
+  bool usable() const { return status == read_status::ok && !cut && ini.key_count() > 0; }
 };
 
 void read_save(const std::filesystem::path& path, reading& r) {
   r.status = read_file_whole(path, ini_store::max_file_bytes, r.bytes);
   r.ini.clear();
-  if (r.status == read_status::ok) parse_save_text(r.ini, r.bytes);
+  r.cut = false;
+  if (r.status != read_status::ok) return;
+  parse_save_text(r.ini, r.bytes);
+  r.cut = !save_text_is_whole(text_as_utf8(r.bytes));
 }
 
 std::string why_unusable(const reading& r) {
+  if (r.status == read_status::ok && r.cut) return "cut short";
   switch (r.status) {
     case read_status::too_large: return "too large";
     case read_status::unreadable: return "unreadable";
     default: return "damaged";
   }
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
 }
 
 // Moves a damaged file out of the way under a name not yet taken; "" if it could not be moved.
@@ -82,26 +97,61 @@ std::span<const save_key> save_keys() {
 void parse_save_text(ini_store& ini, std::string_view text) { ini.parse(text, keep_key); }
 
 std::string save_text(const store_record& s) {
-  ini_store ini;
-  ini.open_new(save_file_name);
+  std::string out;
+  out.reserve(6000);
+  out += "; " + std::to_string(save_keys().size()) + " keys\n";
+  out += "[" + std::string(save_section) + "]\n";
   for (const auto& k : save_keys()) {
-    if (k.field->number) ini.write_real(save_section, k.key, s.*k.field->number);
-    else
-      ini.write_string(save_section, k.key, s.*k.field->text);
+    out += k.key;
+    out += '=';
+    if (k.field->number) {
+      // the shortest text that reads back as the same number
+      char buf[40];
+      const double v = s.*k.field->number;
+      const char* end = std::isfinite(v) ? shortest_chars(buf, buf + sizeof buf, v) : nullptr;
+      if (end) out.append(buf, static_cast<size_t>(end - buf));
+      else
+        out += '0';
+    } else {
+      // one line per key: a line break in a text would tear the file
+      out += '"';
+      for (char c : s.*k.field->text) out += c == '\n' || c == '\r' ? ' ' : c;
+      out += '"';
+    }
+    out += '\n';
   }
-  return ini.text();
+  return out;
 }
 
-bool save_game(game& g) {
-  ini_store& ini = g.storage;
-  ini.open_new(save_file_name);
-  for (const auto& k : save_keys()) {
-    if (k.field->number) ini.write_real(save_section, k.key, g.store.*k.field->number);
-    else
-      ini.write_string(save_section, k.key, g.store.*k.field->text);
-  }
-  return ini.close();
+std::optional<size_t> declared_key_count(std::string_view text) {
+  const size_t nl = text.find('\n');
+  std::string_view line = trimmed(text.substr(0, nl == std::string_view::npos ? text.size() : nl));
+  if (!line.starts_with(';')) return std::nullopt;
+  line = trimmed(line.substr(1));
+  size_t n = 0;
+  const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
+  if (ec != std::errc() || end == line.data() ||
+      trimmed(line.substr(static_cast<size_t>(end - line.data()))) != "keys")
+    return std::nullopt;
+  return n;
 }
+
+bool save_text_is_whole(std::string_view text) {
+  const std::optional<size_t> declared = declared_key_count(text);
+  if (!declared) return true;  // an older file, or one written by hand: taken as it is
+  if (!text.ends_with('\n')) return false;
+  size_t keys = 0;
+  text_lines lines(text);
+  for (std::string_view raw; lines.next(raw);) {
+    const std::string_view line = trimmed(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
+    const size_t eq = line.find('=');
+    if (eq != std::string_view::npos && !trimmed(line.substr(0, eq)).empty()) ++keys;
+  }
+  return keys >= *declared;
+}
+
+bool save_game(game& g) { return g.storage.writer().submit(g.storage.dir() / save_file_name, save_text(g.store)); }
 
 bool load_record(game& g, const ini_store& ini) {
   // a file that lost its section line still holds its keys at the top

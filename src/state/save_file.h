@@ -1,11 +1,13 @@
 // The save file: the whole record, persistent progress and the run in progress, in one
 // INI file, so a run survives a restart.
 //
-// A file that cannot be read is never written over: it is moved aside (savegame.ini.corrupt)
-// and the last file that loaded, kept as savegame.ini.bak, is read instead. The player is
-// told in one line.
+// A file that cannot be read, or that was cut short, is never written over: it is moved
+// aside (savegame.ini.corrupt) and the last whole file that loaded, kept as
+// savegame.ini.bak, is read instead. The player is told in one line. Only a whole file ever
+// becomes the backup.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +32,15 @@ struct save_key {
 };
 std::span<const save_key> save_keys();
 
-// The record as the file's text: what a save writes and what an export code carries.
+// The record as the file's text: what a save writes. It opens with a comment line that says
+// how many keys follow ("; 232 keys"), which outlives a cut at any byte.
 std::string save_text(const store_record& s);
+// The count a text's first line declares, if it has that line.
+std::optional<size_t> declared_key_count(std::string_view text);
+// False for a text that declares its keys and holds fewer, or whose last line has no line
+// break: a file cut short. A text without the line (older files, files written by hand) is
+// whole as it is, its missing keys at their defaults.
+bool save_text_is_whole(std::string_view text);
 
 // Writes every key from the record and commits the file. If it cannot be written the old
 // file stays as it was and the game goes on with the record in memory; the player sees a

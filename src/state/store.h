@@ -5,12 +5,19 @@
 // place the save file should hold it). Nothing else needs wiring; the tests check that every
 // member has its row. A field that is saved (lifetime progress or run) also changes the save
 // file's key list, which tests/state/save_file_test.cpp pins in `file_keys` so that no key
-// moves or goes by accident: add its key there too, at the same place.
+// moves or goes by accident: add its key there too, at the same place. The file's count line
+// follows by itself, and save codes name their keys, so every code exported before the new
+// field still imports, the field at its default (the frozen codes in
+// tests/state/save_code_test.cpp check it).
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+
+#ifndef TAMSOVAR_VERSION
+#error "TAMSOVAR_VERSION comes from the project's version in CMakeLists.txt"
+#endif
 
 namespace tamsovar {
 
@@ -264,7 +271,7 @@ struct store_record {
   // Start: set only by the game-start sequence.
   double devMode = 0;
   double hold_dev = 0;
-  std::string version = "version 1.26";
+  std::string version = "version " TAMSOVAR_VERSION;  // the project's version, from CMake
 };
 
 enum class field_life { progress, run, volatile_, start };

@@ -31,9 +31,11 @@ def main(sim):
         threads = os.path.join(t, "threads")
         subprocess.run([sim] + study + ["--threads", "2", "--out", threads], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, env=dict(os.environ, TAMSOVAR_ASSETS=ASSETS))
+        # Dask's workers keep their scratch space in the temporary folder: this test's own
+        in_t = dict(os.environ, TMPDIR=t)
         dask = os.path.join(t, "dask")
         subprocess.run([sys.executable, STUDY, "run", "--dask", "--workers", "2", "--shard-size", "1", "--sim", sim,
-                        "--assets", ASSETS, "--out", dask] + study, check=True, stdout=subprocess.DEVNULL)
+                        "--assets", ASSETS, "--out", dask] + study, check=True, stdout=subprocess.DEVNULL, env=in_t)
         a = sorted_rows(os.path.join(threads, "runs.csv"))
         b = sorted_rows(os.path.join(dask, "runs.csv"), drop=("shard",))
         shards = {r[-1] for r in sorted_rows(os.path.join(dask, "runs.csv"))[1:]}
@@ -52,7 +54,7 @@ def main(sim):
         bad = os.path.join(t, "bad")
         p = subprocess.run([sys.executable, STUDY, "run", "--dask", "--workers", "2", "--shard-size", "2", "--sim", sim,
                             "--assets", ASSETS, "--out", bad] + study + ["--", "--max-run-frames", "30"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=in_t)
         fault = open(os.path.join(bad, "fault.txt")).read() if os.path.exists(os.path.join(bad, "fault.txt")) else ""
         checks.append(("a faulting shard stops the study with its fault dump",
                        p.returncode == 1 and "has not ended after 30 frames" in fault and '"frame":' in fault

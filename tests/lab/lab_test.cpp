@@ -219,5 +219,27 @@ TEST(lab, a_tune_file_is_played_by_checked_by_and_named) {
   EXPECT_FALSE(std::filesystem::exists(d.path / "no"));
 }
 
+// One more level is bought with the save's gems before the first run, and is the ledger's
+// first line; a save that cannot pay for it stops the study.
+TEST(lab, one_more_level_is_bought_from_the_save_first) {
+  testing::temp_dir d;
+  std::ofstream(d.path / "rich.ini") << "[save1]\nstory_scene=1\ntutorial=7\ngems=100\n";
+  std::ofstream(d.path / "poor.ini") << "[save1]\nstory_scene=1\ntutorial=7\ngems=2\n";
+  const std::string common = " --players 1 --runs 1 --policy frugal --buy-first maxhealth --out ";
+  ASSERT_EQ(
+      sim("--from " + (d.path / "rich.ini").string() + common + (d.path / "rich").string() + " > /dev/null 2>&1"),
+      0);
+  const std::string ledger = testing::slurp(d.path / "rich" / "ledger.csv");
+  const size_t first = ledger.find('\n') + 1;
+  const std::string line = ledger.substr(first, ledger.find('\n', first) - first);
+  EXPECT_TRUE(line.ends_with(",home,btn_perm_maxhealth,gems,5")) << line;
+  const std::string err = (d.path / "err.txt").string();
+  EXPECT_EQ(sim("--from " + (d.path / "poor.ini").string() + common + (d.path / "poor").string() +
+                " > /dev/null 2> " + err),
+            1);
+  EXPECT_NE(testing::slurp(err).find("cannot buy one more level of maxhealth (5 gems) with 2 gems"), std::string::npos)
+      << testing::slurp(err);
+}
+
 }  // namespace
 }  // namespace tamsovar

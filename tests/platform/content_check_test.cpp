@@ -2,6 +2,9 @@
 // spells it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "battlefield/enemies.h"
@@ -70,6 +73,44 @@ TEST(content_check, a_missing_track_is_named) {
     EXPECT_TRUE(f.where.empty()) << "no source tree, no line: " << f.where;
   }
   EXPECT_TRUE(meadows);
+}
+
+}  // namespace
+}  // namespace tamsovar
+
+namespace tamsovar {
+namespace {
+
+// The game itself, on content with faults, does not start: it names the faults and exits 1,
+// where it once played on with invisible sprites.
+TEST(content_check, the_game_refuses_to_start_on_content_with_faults) {
+  testing::temp_dir d;
+  const auto empty = d.path / "empty", broken = d.path / "broken";
+  std::filesystem::create_directories(empty);
+  std::filesystem::copy(TAMSOVAR_ASSET_DIR, broken, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(broken / "sprites" / "enemies.spr");
+  struct row {
+    const char* name;
+    std::filesystem::path assets;
+    const char* says;
+  };
+  const row rows[] = {
+      {"an empty folder", empty, "asks for sprite"},
+      {"a sprite file missing", broken, "enemy_goblin asks for sprite 'spr_goblin_run'"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto err = d.path / "err.txt";
+    const std::string cmd = "TAMSOVAR_ASSETS=" + r.assets.string() + " " + TAMSOVAR_BINARY +
+                            " --headless --frames 5 --save-dir " + (d.path / "save").string() + " 2>" +
+                            err.string() + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = testing::slurp(err);
+    EXPECT_TRUE(testing::has(said, r.says)) << said;
+    EXPECT_TRUE(testing::has(said, "not starting")) << said;
+    EXPECT_FALSE(std::filesystem::exists(d.path / "save" / "savegame.ini"));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "test_support.h"
@@ -326,6 +327,8 @@ TEST(instance_pool_death, reading_a_removed_instance_after_its_phase_is_reported
         auto* p = t->create<probe>(0, 0);
         p->remove();
         t.run(1);
+        // the process dies on the next line, before t would remove its scratch folder
+        std::filesystem::remove_all(t.dir.path);
         volatile double x = p->x;
         (void)x;
       },

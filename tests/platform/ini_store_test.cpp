@@ -1,6 +1,7 @@
 // The INI store: tolerant reading, exact numbers, and saves that never tear the old file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/ini_store.h"
@@ -30,10 +31,16 @@ TEST(ini_store, numbers_and_texts_read_back_exactly) {
 
 TEST(ini_store, unreadable_values_give_the_default) {
   ini_store s;
-  s.parse("[s]\na=nan\nb=inf\nc=\nd=12abc\ne=1e999\nf= 42 \ng=-3.5\nh=0x10\n");
-  for (const char* k : {"a", "b", "c", "d", "e"}) EXPECT_EQ(s.read_real("s", k, 9), 9) << k;
+  s.parse(
+      "[s]\na=nan\nb=inf\nc=\nd=12abc\ne=1e999\nf= 42 \ng=-3.5\nh=0x10\ni=-infinity\nj=+-4\nk=0x1p4\n"
+      "l=-0\nm=+7\nn=.5\n");
+  for (const char* k : {"a", "b", "c", "d", "e", "h", "i", "j", "k"}) EXPECT_EQ(s.read_real("s", k, 9), 9) << k;
   EXPECT_EQ(s.read_real("s", "f", 9), 42);
   EXPECT_EQ(s.read_real("s", "g", 9), -3.5);
+  EXPECT_FALSE(std::signbit(s.read_real("s", "l", 9)));  // nought, never written back as "-0"
+  EXPECT_EQ(s.read_real("s", "l", 9), 0);
+  EXPECT_EQ(s.read_real("s", "m", 9), 7);
+  EXPECT_EQ(s.read_real("s", "n", 9), 0.5);
 }
 
 TEST(ini_store, a_failed_write_keeps_the_old_file) {
@@ -45,7 +52,7 @@ TEST(ini_store, a_failed_write_keeps_the_old_file) {
     ASSERT_TRUE(w.close());
   }
   // A folder where the temporary file must go makes the write fail, even for root.
-  std::filesystem::create_directory(d.path / "save.ini.tmp");
+  std::filesystem::create_directory(temporary_path(d.path / "save.ini"));
   ini_store w(d.path);
   w.open("save.ini");
   w.write_real("s", "gold", 99);

@@ -31,8 +31,10 @@ TEST(input_file, bad_lines_are_refused_with_their_line_number) {
       {"-1 up 1 1\n", "line 1:"},
       {"+1 up 1 1\n", "line 1:"},
       {"5 down 10\n", "line 1: down needs x and y"},
-      {"5 down 10 nan\n", "line 1: down needs x and y"},
-      {"5 down 1e999 3\n", "line 1: down needs x and y"},
+      {"5 down 10 nan\n", "line 1: down needs x and y as finite decimal numbers, got '10 nan'"},
+      {"5 up inf 3\n", "line 1: up needs x and y as finite decimal numbers, got 'inf 3'"},
+      {"5 move 1e999 3\n", "line 1: move needs x and y as finite decimal numbers"},
+      {"5 down 0x10 3\n", "line 1: down needs x and y as finite decimal numbers"},
       {"# a comment\n\n5 key_down\n", "line 3: key_down needs a key"},
       {"5 text maybe x\n", "line 1: text needs ok or cancel"},
       {"5 text ok \"open\n", "line 1: quoted text has no closing quote"},
@@ -74,6 +76,29 @@ TEST(input_file, texts_plain_and_quoted) {
     ASSERT_EQ(s.by_frame[30].size(), 1u);
     EXPECT_EQ(s.by_frame[30][0].text, r.text);
   }
+}
+
+// Coordinates are written as a person would: whole numbers whole, others in their shortest
+// exact decimal form.
+TEST(input_file, coordinates_are_written_in_their_plainest_exact_form) {
+  const struct {
+    double v;
+    const char* text;
+  } rows[] = {
+      {240, "240"},       {400, "400"},
+      {0, "0"},           {-0.0, "-0"},
+      {-12, "-12"},       {1000000, "1000000"},
+      {0.1, "0.1"},       {123.4567, "123.4567"},
+      {0.5, "0.5"},       {1.0 / 3, "0.3333333333333333"},
+      {1e-300, "1e-300"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(round_trip_number(r.v), r.text);
+  input_event tap;
+  tap.kind = input_event::type::down;
+  tap.x = 240, tap.y = 400;
+  std::ostringstream out;
+  write_input_event(out, 10, tap);
+  EXPECT_EQ(out.str(), "10 down 240 400\n");
 }
 
 TEST(input_file, what_is_written_reads_back_as_the_same_events) {
@@ -153,7 +178,7 @@ TEST(input_file, a_recorded_session_replays_to_the_same_dump) {
   EXPECT_NE(testing::slurp(d.path / "recorded.txt").find("300 text ok \"  a#b\""), std::string::npos);
 }
 
-TEST(input_file, overflowing_frames_and_counts_end_the_run_with_exit_2) {
+TEST(input_file, overflowing_frames_and_counts_and_a_folder_as_input_end_the_run_with_exit_2) {
   testing::temp_dir d;
   std::ofstream(d.path / "huge.txt") << "5 down 240 400\n9223372036854775808 down 1 1\n";
   const int huge_frame = testing::run_binary("--headless --input " + (d.path / "huge.txt").string() +
@@ -162,6 +187,10 @@ TEST(input_file, overflowing_frames_and_counts_end_the_run_with_exit_2) {
   const int huge_count =
       testing::run_binary("--headless --frames 99999999999999999999 --save-dir " + (d.path / "s").string());
   EXPECT_EQ(WEXITSTATUS(huge_count), 2);
+  // a folder is no input file: refused as an unreadable one is, not run as no input
+  const int folder = testing::run_binary("--headless --frames 5 --input " + d.path.string() + " --save-dir " +
+                                         (d.path / "s").string());
+  EXPECT_EQ(WEXITSTATUS(folder), 2);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+
+#include "state/save_lock.h"
 
 namespace {
 
@@ -25,10 +29,10 @@ struct scratch {
   }
 };
 
-// A headless shot draws through the offscreen driver, whose GL libraries keep blocks they never
-// free: a leak check of the whole program is left to the unit tests.
+// The whole program under the leak checker, the GL driver's blocks included: a headless shot
+// draws through the offscreen driver, which the game keeps loaded to the end.
 int run_game(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 " +
                           std::string(TAMSOVAR_BINARY) + " " + args + " > /dev/null 2>&1";
   return std::system(cmd.c_str());
 }
@@ -65,6 +69,23 @@ TEST(window_run, the_frame_that_reaches_the_limit_is_shown) {
   EXPECT_EQ(far, 0);
   SDL_FreeSurface(w);
   SDL_FreeSurface(h);
+}
+
+// A second window on a save folder another copy owns says so in its window and writes
+// nothing there: no save, no backup, no window settings. It exits 2 once closed.
+TEST(window_run, a_second_window_on_a_folder_in_use_says_so_and_writes_nothing) {
+  scratch dir;
+  const fs::path save = dir.path / "save", shot = dir.path / "in_use.png";
+  tamsovar::save_folder_lock first;
+  ASSERT_EQ(first.acquire(save), tamsovar::save_folder_lock::outcome::held);
+  EXPECT_EQ(WEXITSTATUS(run_game("--frames 30 --seed 1 --ads none --shot " + shot.string() + " --save-dir " +
+                                 save.string())),
+            2);
+  for (const auto& e : fs::directory_iterator(save))
+    EXPECT_EQ(e.path().filename(), tamsovar::lock_file_name) << "written: " << e.path();
+  SDL_Surface* s = read_png(shot);
+  ASSERT_TRUE(s) << IMG_GetError();
+  SDL_FreeSurface(s);
 }
 
 }  // namespace

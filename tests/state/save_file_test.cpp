@@ -133,6 +133,8 @@ TEST(save_file, a_save_replaces_the_file_with_its_keys_in_their_order) {
   std::istringstream file(slurp(tg.dir.path / "savegame.ini"));
   std::string line;
   std::getline(file, line);
+  EXPECT_EQ(line, "; " + std::to_string(words(file_keys).size()) + " keys");  // survives any cut
+  std::getline(file, line);
   EXPECT_EQ(line, "[save1]");
   std::vector<std::string> keys;
   std::string saltmarsh, area;
@@ -215,7 +217,7 @@ TEST(save_file, a_save_that_cannot_be_written_leaves_the_old_file_and_the_game_r
       tg->store.gems = 40;
       ASSERT_TRUE(save_game(*tg));
       old_text = slurp(tg.dir.path / "savegame.ini");
-      std::filesystem::create_directory(tg.dir.path / "savegame.ini.tmp");
+      std::filesystem::create_directory(temporary_path(tg.dir.path / "savegame.ini"));
     }
     tg->store.gems = 99;
     EXPECT_FALSE(save_game(*tg));
@@ -223,7 +225,7 @@ TEST(save_file, a_save_that_cannot_be_written_leaves_the_old_file_and_the_game_r
     EXPECT_EQ(tg->store.gems, 99);
     if (!folder_is_a_file) {
       EXPECT_EQ(slurp(tg.dir.path / "savegame.ini"), old_text);
-      std::filesystem::remove(tg.dir.path / "savegame.ini.tmp");
+      std::filesystem::remove(temporary_path(tg.dir.path / "savegame.ini"));
       EXPECT_TRUE(save_game(*tg));  // the next save, once it can, writes as usual
       tg->store.gems = 0;
       load_game(*tg);

@@ -176,7 +176,7 @@ TEST(save_trust, a_save_that_cannot_be_written_shows_a_notice_and_the_next_save_
     tg.run(1);
     EXPECT_FALSE(tg->notices.showing());
     // a folder where the temporary file must go stops the write, even for root
-    std::filesystem::create_directory(tg.dir.path / "savegame.ini.tmp");
+    std::filesystem::create_directory(temporary_path(tg.dir.path / "savegame.ini"));
     tg->store.gems = 99;
     save_game(*tg);
     tg->storage.writer().flush();
@@ -184,7 +184,7 @@ TEST(save_trust, a_save_that_cannot_be_written_shows_a_notice_and_the_next_save_
     EXPECT_TRUE(tg->notices.showing());
     EXPECT_NE(tg->notices.text().find("Could not save"), std::string::npos) << tg->notices.text();
     EXPECT_NE(slurp(tg.dir.path / "savegame.ini").find("gems=40\n"), std::string::npos);  // the old file stands
-    std::filesystem::remove(tg.dir.path / "savegame.ini.tmp");
+    std::filesystem::remove(temporary_path(tg.dir.path / "savegame.ini"));
     save_game(*tg);
     tg->storage.writer().flush();
     tg.run(1);
@@ -211,7 +211,109 @@ TEST(save_trust, the_writer_thread_writes_the_newest_record_and_quitting_waits_f
   next->storage.set_dir(d.path);
   load_game(*next);
   EXPECT_EQ(next->store.gems, 200);
-  EXPECT_FALSE(std::filesystem::exists(d.path / "savegame.ini.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(temporary_path(d.path / "savegame.ini")));
+}
+
+}  // namespace
+}  // namespace tamsovar
+
+namespace tamsovar {
+namespace {
+
+// A save says how many keys it holds, so a file cut at any byte is known for what it is: it
+// is kept aside like any damaged file, the whole backup comes back, the title says so, and
+// the cut file never becomes the backup.
+TEST(save_trust, a_file_cut_short_is_kept_aside_and_the_whole_backup_loads) {
+  test_game from;
+  from->store.total_runs = 171, from->store.best_stage = 20, from->store.gems = 11762;
+  ASSERT_TRUE(save_game(*from));
+  const std::string whole = slurp(from.dir.path / "savegame.ini");
+  ASSERT_EQ(whole.rfind("; " + std::to_string(save_keys().size()) + " keys\n[save1]\n", 0), 0u);
+  const size_t last_line = whole.rfind('\n', whole.size() - 2) + 1;
+  struct row {
+    const char* name;
+    std::string bytes;
+  };
+  const row rows[] = {
+      {"cut at 1500 bytes, mid-line", whole.substr(0, 1500)},
+      {"cut at the end of a line", whole.substr(0, last_line)},
+      {"only its last line break lost", whole.substr(0, whole.size() - 1)},
+      {"only the count line", whole.substr(0, whole.find('\n') + 1)},
+      {"cut, behind a byte-order mark", "\xef\xbb\xbf" + whole.substr(0, 2000)},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (bool with_backup : {true, false}) {
+      SCOPED_TRACE(with_backup ? "with a backup" : "no backup");
+      test_game tg;
+      testing::write_text(tg.dir.path / "savegame.ini", r.bytes);
+      if (with_backup) testing::write_text(tg.dir.path / "savegame.ini.bak", whole);
+      const std::string preview = save_notice_preview(*tg);
+      EXPECT_NE(preview.find("cut short"), std::string::npos) << preview;
+      const save_report report = load_game(*tg);
+      tg->storage.writer().flush();
+      EXPECT_EQ(report.aside, "savegame.ini.corrupt");
+      EXPECT_EQ(slurp(tg.dir.path / "savegame.ini.corrupt"), r.bytes);
+      EXPECT_NE(report.notice.find("Save cut short"), std::string::npos) << report.notice;
+      if (with_backup) {
+        EXPECT_EQ(report.source, save_source::backup);
+        EXPECT_EQ(tg->store.total_runs, 171);
+        EXPECT_EQ(tg->store.best_stage, 20);
+        EXPECT_NE(report.notice.find("last good save is back"), std::string::npos) << report.notice;
+        EXPECT_EQ(slurp(tg.dir.path / "savegame.ini.bak"), whole);
+      } else {
+        EXPECT_EQ(report.source, save_source::none);
+        EXPECT_EQ(tg->store.total_runs, 0);
+        EXPECT_FALSE(std::filesystem::exists(tg.dir.path / "savegame.ini.bak"));
+      }
+    }
+  }
+}
+
+TEST(save_trust, a_file_without_the_count_line_loads_as_before) {
+  // older files and files written by hand: whatever keys they hold, the rest at their defaults
+  for (const std::string bytes : {"[save1]\ngems=5\ntotal_runs=3", "gems=5\r\ntotal_runs=3\r\n"}) {
+    test_game tg;
+    testing::write_text(tg.dir.path / "savegame.ini", bytes);
+    EXPECT_EQ(save_notice_preview(*tg), "");
+    const save_report report = load_game(*tg);
+    tg->storage.writer().flush();
+    EXPECT_EQ(report.source, save_source::file);
+    EXPECT_EQ(report.notice, "");
+    EXPECT_EQ(tg->store.gems, 5);
+    EXPECT_EQ(tg->store.total_runs, 3);
+    EXPECT_EQ(tg->store.best_stage, 1);
+    EXPECT_EQ(slurp(tg.dir.path / "savegame.ini.bak"), bytes);
+  }
+}
+
+}  // namespace
+}  // namespace tamsovar
+
+namespace tamsovar {
+namespace {
+
+// The writer thread reports a frame or so after a save; the last frame of a headless run
+// waits for it, so its shot shows a save that failed in that very frame.
+struct saver : instance {
+  static inline const kind_info kind_def{"saver", &instance::kind_def};
+  void on_step() override {
+    if (g.frame_number() == 3) save_game(g);
+  }
+  void on_draw(canvas&) override {}
+};
+
+TEST(save_trust, a_frame_that_waits_for_the_writer_shows_the_outcome_of_its_own_save) {
+  test_game tg;
+  tg->storage.writer().set_threaded(true);
+  tg->add_room("rm_a", [](game& g) { g.create<saver>(0, 0); });
+  tg->start("rm_a");
+  std::filesystem::create_directory(temporary_path(tg.dir.path / "savegame.ini"));  // the write fails
+  tg.run(3);
+  tg->wait_for_saves = true;
+  tg.run(1);  // frame 3 saves, and shows how that went
+  EXPECT_TRUE(tg->notices.showing());
+  EXPECT_NE(tg->notices.text().find("Could not save"), std::string::npos) << tg->notices.text();
 }
 
 }  // namespace

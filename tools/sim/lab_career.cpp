@@ -34,6 +34,7 @@
 #include "progression/run_toggles.h"
 #include "rooms.h"
 #include "run/hud.h"
+#include "run/title.h"
 #include "state/store.h"
 #include "state/tuning.h"
 
@@ -520,14 +521,22 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
   g->start(first_room);
   bot b(*g, p);
   store_record& s = g->store;
-  if (!o.buy_first.empty()) {
+  // The extra level is bought the frame the title has read the save, before anything else.
+  bool bought_first = o.buy_first.empty();
+  auto buy_first = [&] {
+    const title* t = g->instances.first<title>();
+    if (bought_first || !t || t->fade <= 0) return;
+    bought_first = true;
     const perm_upgrade* u = perm_upgrade_by_key(o.buy_first);
     const double price = u ? s.*u->cost : 0;
     if (!u || !buy_perm_upgrade(s, *u))
       throw inconsistency("player " + std::to_string(player) + ": cannot buy one more level of " + o.buy_first +
-                          (u ? " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems" : ""));
+                          (!u ? ""
+                           : perm_capped(s, *u)
+                               ? ": it stands at its cap"
+                               : " (" + number_text(price) + " gems) with " + number_text(s.gems) + " gems"));
     ears.bought(u->kind->name, "gems", price);
-  }
+  };
 
   auto fail = [&](const std::string& what) {
     std::string msg = "player " + std::to_string(player) + " (seed " + std::to_string(o.seed) + "), frame " +
@@ -554,6 +563,7 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
     const bool over_before = before && truthy(before->game_over);
     g->screen.enabled = o.draw_every > 0 && g->frame_number() % static_cast<uint64_t>(o.draw_every) == 0;
     g->frame(input);
+    buy_first();
     if (o.on_frame) o.on_frame(*g);
     if (platform.audio.played.size() > 256) platform.audio.played.clear();  // nobody listens
 
@@ -572,8 +582,7 @@ void play_career(const asset_store& assets, const policy& p, int player, const c
       ears.last_hurt.clear();
       if (gems_at_start < 0) {  // the career's first run: what came before it is the save's
         gems_at_start = s.gems_earned;
-        ears.by_source = {};
-        ears.ledger.clear();
+        ears.by_source = {};  // the ledger keeps a purchase made before it (--buy-first)
       }
       run_start = g->frame_number();
       gold_at_start = s.gold_earned;

@@ -219,7 +219,8 @@ def make_client(a):
     from distributed import Client, LocalCluster
     if a.scheduler:
         return Client(a.scheduler)
-    cluster = LocalCluster(n_workers=a.workers or 2, threads_per_worker=1, processes=True,
+    # on this machine only: the scheduler and its workers listen on the loopback address
+    cluster = LocalCluster(n_workers=a.workers or 2, threads_per_worker=1, processes=True, host="127.0.0.1",
                            dashboard_address=None, silence_logs=40)
     return Client(cluster)
 

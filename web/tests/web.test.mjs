@@ -281,6 +281,28 @@ test('turning the phone keeps the portrait picture centred, with a note to turn 
   }
 });
 
+test('a second tab on the same save says the game is open elsewhere, writes nothing, and starts once the first closes', async () => {
+  const first = await open(phone);
+  try {
+    const second = await first.context.newPage();
+    await start(second);
+    const d = await dump(second);
+    assert.equal(d.room, 'rm_save_in_use', 'the game shows that it is open with this save');
+    assert.equal(await second.evaluate(() => window.tamsovar.storageRefused()), true, 'nothing goes to storage');
+    await shot(second, 'phone-second-tab');
+    // the first tab plays on, its save its own
+    await tap(first, 240, 400);
+    await until(first.page, (d) => d.room === 'rm_story_intro', 'the first tab still plays');
+    await first.page.close();
+    await second.waitForFunction(() => window.tamsovar && !window.tamsovar.saveInUse() && window.tamsovar.firstFrameMs() !== null,
+                                 null, { timeout: 30000 });
+    assert.equal((await dump(second)).room, 'rm_title');
+    assert.deepEqual(first.errors, []);
+  } finally {
+    await first.context.close();
+  }
+});
+
 test('with the storage refused the game still plays and says once that progress is not kept', async () => {
   const s = await open(phone, { init: () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); } });
   try {

@@ -5,9 +5,15 @@
 #include <SDL_image.h>
 #endif
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/game.h"
@@ -39,6 +45,24 @@ class sdl_clipboard : public clipboard_service {
   }
 };
 
+// The graphics driver (Mesa's, for one) keeps blocks that only its own static data points
+// to. Quitting SDL's video unloads the driver, and a leak checker at exit then finds those
+// blocks lost. Every library loaded so far stays mapped until the process ends instead, so
+// the checker sees what the driver still holds, and a leak it finds is a real one.
+void keep_libraries_loaded() {
+#ifndef __EMSCRIPTEN__
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 struct sdl_platform::impl {
@@ -66,6 +90,7 @@ struct sdl_platform::impl {
   window_settings kept;  // the windowed size (kept while full screen) and the state
 
   ~impl() {
+    keep_libraries_loaded();  // before the window goes, and the GL library with it
     if (window && visible && !settings_dir.empty()) {
       kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                         SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -88,13 +113,17 @@ struct sdl_platform::impl {
         w.event != SDL_WINDOWEVENT_FOCUS_GAINED && w.event != SDL_WINDOWEVENT_ENTER &&
         w.event != SDL_WINDOWEVENT_LEAVE)
       shown = false;
-    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() &&
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() && !settling() &&
         !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
       SDL_GetWindowSize(window, &kept.w, &kept.h);
     // Leaving the game: another window took the focus, the window went down to the task
     // bar, or (in a browser) the page was hidden. Each way back counts as a return.
     // Only where the window ends up counts: a window being mapped may lose and regain
     // the focus within one frame, and that is no departure.
+    if (settling() && (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+      lost_while_settling = w.event == SDL_WINDOWEVENT_FOCUS_LOST;
+      return;
+    }
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST:
       case SDL_WINDOWEVENT_HIDDEN:
@@ -273,9 +302,24 @@ struct sdl_platform::impl {
   bool fullscreen() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // Our own switch to or from full screen moves the window through sizes (and, under some
+  // window managers, through a brief loss of focus) for a moment: for that long neither a
+  // size nor the focus counts, and what the window then is decides.
+  static constexpr Uint32 toggle_settle_ms = 750;
+  Uint32 toggled_at = 0;
+  bool lost_while_settling = false;  // the last focus news in that time was a loss
+  bool settling() const { return toggled_at != 0 && SDL_GetTicks() - toggled_at < toggle_settle_ms; }
   void toggle_fullscreen() {
     if (!visible) return;
-    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool leaving = fullscreen();
+    if (!leaving && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+      SDL_GetWindowSize(window, &kept.w, &kept.h);
+    SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nobody gives the window its old size back.
+    if (leaving && kept.w > 0 && kept.h > 0) SDL_SetWindowSize(window, kept.w, kept.h);
+    toggled_at = SDL_GetTicks() | 1;
+    lost_while_settling = false;
+    shown = false;
   }
 
   // The first size: what was kept last time, shrunk to fit this screen, or about 85% of
@@ -404,6 +448,13 @@ bool sdl_platform::poll(std::vector<input_event>& out) {
       }
       default: break;
     }
+  }
+  // Once a toggle has settled, the window's own state says whether the player is away.
+  if (p_->toggled_at != 0 && !p_->settling()) {
+    p_->toggled_at = 0;
+    const Uint32 f = SDL_GetWindowFlags(p_->window);
+    if (p_->lost_while_settling && !(f & SDL_WINDOW_INPUT_FOCUS)) away = true;
+    p_->lost_while_settling = false;
   }
   if (away != p_->away) {
     p_->away = away;
