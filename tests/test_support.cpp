@@ -255,7 +255,11 @@ int run_binary(const std::string& args) {
 }
 
 int run_binary(const std::string& args, std::string& output) {
-  const std::string cmd = std::string(TAMSOVAR_BINARY) + ' ' + args + " 2>&1";
+  // appended piece by piece: gcc 12 at -O3 warns falsely on the chained form
+  std::string cmd = TAMSOVAR_BINARY;
+  cmd += ' ';
+  cmd += args;
+  cmd += " 2>&1";
   output.clear();
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;

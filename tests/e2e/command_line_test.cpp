@@ -34,8 +34,13 @@ TEST(command_line, help_the_readme_and_the_manual_page_list_the_same_options) {
   const auto listed = options_in(help);
   EXPECT_GE(documented.size(), 12u);
   EXPECT_EQ(listed, documented) << help;
-  std::string man = testing::slurp(source / "packaging" / "tamsovar.6.in");
-  for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
+  // the manual page writes each dash of an option as \-
+  const std::string page = testing::slurp(source / "packaging" / "tamsovar.6.in");
+  std::string man;
+  for (size_t i = 0; i < page.size(); ++i) {
+    if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-') ++i;
+    man += page[i];
+  }
   EXPECT_EQ(options_in(man), documented);
 }
 
