@@ -13,8 +13,8 @@ bool x11_window_size(SDL_Window* window, int& w, int& h) {
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   // SDL loads Xlib itself when it talks to X; the game asks it through the same library,
   // found at run time, so that it needs no link of its own to it.
-  using get_geometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                                  unsigned*);
+  using get_geometry =
+      Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
   static get_geometry geometry = [] {
     void* lib = SDL_LoadObject("libX11.so.6");
     return lib ? reinterpret_cast<get_geometry>(SDL_LoadFunction(lib, "XGetGeometry")) : nullptr;
@@ -23,7 +23,8 @@ bool x11_window_size(SDL_Window* window, int& w, int& h) {
   Window root = 0;
   int x = 0, y = 0;
   unsigned gw = 0, gh = 0, border = 0, depth = 0;
-  if (!geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border, &depth)) return false;
+  if (!geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border, &depth))
+    return false;
   w = static_cast<int>(gw), h = static_cast<int>(gh);
   return true;
 }
