@@ -104,6 +104,172 @@ struct sdl_platform::impl {
   }
 
   // Window coordinates to the logical screen, through the letterbox.
+  // The window's events: what was shown is lost, the windowed size to keep, and whether the
+  // player has left the game (`away`).
+  void on_window(const SDL_WindowEvent& w, bool& away) {
+    // the windowed size is what a later start comes back to
+    // the window lost what it showed (uncovered, restored, resized): it is shown anew
+    if (w.event != SDL_WINDOWEVENT_MOVED && w.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+        w.event != SDL_WINDOWEVENT_FOCUS_GAINED && w.event != SDL_WINDOWEVENT_ENTER &&
+        w.event != SDL_WINDOWEVENT_LEAVE)
+      shown = false;
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() && !settling() &&
+        !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+      SDL_GetWindowSize(window, &kept.w, &kept.h);
+    // Leaving the game: another window took the focus, the window went down to the task
+    // bar, or (in a browser) the page was hidden. Each way back counts as a return.
+    // Only where the window ends up counts: a window being mapped may lose and regain
+    // the focus within one frame, and that is no departure.
+    if (settling() && (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+      lost_while_settling = w.event == SDL_WINDOWEVENT_FOCUS_LOST;
+      return;
+    }
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED: away = false; break;
+      default: break;
+    }
+  }
+
+  // The mouse's left button and the fingers, at logical coordinates.
+  void on_pointer(const SDL_Event& e, std::vector<input_event>& out) {
+    input_event ev;
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // a touch arrives as a finger and again as a mouse: count it once, as the finger
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        if (e.button.button != SDL_BUTTON_LEFT) return;
+        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? input_event::type::down : input_event::type::up;
+        to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
+        ev.kind = input_event::type::move;
+        to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
+        break;
+      default: {
+        ev.kind = e.type == SDL_FINGERDOWN ? input_event::type::down
+                  : e.type == SDL_FINGERUP ? input_event::type::up
+                                           : input_event::type::move;
+        int winw = 0, winh = 0;
+        SDL_GetWindowSize(window, &winw, &winh);
+        to_logical(e.tfinger.x * winw, e.tfinger.y * winh, ev.x, ev.y);
+        break;
+      }
+    }
+    out.push_back(ev);
+  }
+
+  // Keys: full screen is the window's own; Ctrl+V pastes as typed text; the rest go to the game.
+  void on_key(const SDL_KeyboardEvent& key, std::vector<input_event>& out) {
+    if (key.repeat) return;
+    input_event ev;
+    // full screen on and off: the window's business, the game never sees these keys
+    const SDL_Keycode k = key.keysym.sym;
+    const bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    if (k == SDLK_F11 || alt_enter) {
+      if (key.type == SDL_KEYDOWN) toggle_fullscreen();
+      return;
+    }
+    if (key.type == SDL_KEYDOWN && k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
+      // a paste arrives as typed text, so a recorded session replays it as it was
+      ev.kind = input_event::type::text_typed;
+      ev.text = clipboard.text();
+      for (char& ch : ev.text)
+        if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+      if (!ev.text.empty()) out.push_back(ev);
+      return;
+    }
+    if (key.type == SDL_KEYUP && k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) return;
+    ev.kind = key.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
+    ev.key = key_name(k);
+    out.push_back(ev);
+  }
+
+  static std::string key_name(SDL_Keycode k) {
+    switch (k) {
+      case SDLK_BACKSPACE: return "Backspace";
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: return "Return";
+      case SDLK_ESCAPE: return "Escape";
+      default: return SDL_GetKeyName(k);
+    }
+  }
+
+  // One batch's triangles (all of them, or those listed) to the target.
+  void draw(const draw_batch& b, const int* indices, size_t count) {
+    SDL_RenderGeometry(renderer, pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
+    ++draw_calls;
+  }
+
+  // The whole picture, drawn straight at the exact scale, so every art pixel covers whole
+  // screen pixels.
+  void draw_whole(const canvas& c, float scale) {
+    SDL_Renderer* r = renderer;
+    SDL_RenderSetScale(r, scale, scale);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const auto& b : c.batches())
+      if (!b.vertices.empty() && b.page < static_cast<int>(pages.size()))
+        draw(b, b.indices.data(), b.indices.size());
+    SDL_RenderSetScale(r, 1, 1);
+  }
+
+  // Only the boxes that changed since the kept picture.
+  void draw_boxes(const canvas& c, float scale) {
+    SDL_Renderer* r = renderer;
+    // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
+    // cleared and drawn again by every triangle that reaches them, in the picture's order.
+    // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
+    for (const screen_box& box : boxes) {
+      SDL_Rect clip;
+      clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
+      clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
+      clip.w = std::min(target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
+      clip.h = std::min(target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
+      const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
+                  bb = (clip.y + clip.h + 1) / scale;
+      SDL_RenderSetScale(r, 1, 1);
+      SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
+      SDL_RenderSetScale(r, scale, scale);
+      // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
+      // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
+      if (white_page < static_cast<int>(pages.size())) {
+        const float u = white_u, v = white_v;
+        const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
+                                     {{rr, t}, {0, 0, 0, 255}, {u, v}},
+                                     {{rr, bb}, {0, 0, 0, 255}, {u, v}},
+                                     {{l, bb}, {0, 0, 0, 255}, {u, v}}};
+        const int quad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, pages[white_page], black, 4, quad, 6);
+      }
+      for (const auto& b : c.batches()) {
+        if (b.vertices.empty() || b.page >= static_cast<int>(pages.size())) continue;
+        auto& some = some_indices;
+        some.clear();
+        for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+          const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
+                       &v2 = b.vertices[b.indices[k + 2]];
+          if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
+              std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
+            continue;
+          some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
+        }
+        if (!some.empty()) draw(b, some.data(), some.size());
+      }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderSetScale(r, 1, 1);
+  }
+
   void to_logical(float wx, float wy, double& lx, double& ly) const {
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
@@ -258,110 +424,28 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
 bool sdl_platform::poll(std::vector<input_event>& out) {
   SDL_Event e;
   bool open = true;
-  auto key_name = [](SDL_Keycode k) {
-    switch (k) {
-      case SDLK_BACKSPACE: return std::string("Backspace");
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER: return std::string("Return");
-      case SDLK_ESCAPE: return std::string("Escape");
-      default: break;
-    }
-    std::string n = SDL_GetKeyName(k);
-    return n;
-  };
   bool away = p_->away;
   while (SDL_PollEvent(&e)) {
-    input_event ev;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
-      case SDL_WINDOWEVENT:
-        // the windowed size is what a later start comes back to
-        // the window lost what it showed (uncovered, restored, resized): it is shown anew
-        if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
-            e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_ENTER &&
-            e.window.event != SDL_WINDOWEVENT_LEAVE)
-          p_->shown = false;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !p_->fullscreen() && !p_->settling() &&
-            !(SDL_GetWindowFlags(p_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
-          SDL_GetWindowSize(p_->window, &p_->kept.w, &p_->kept.h);
-        // Leaving the game: another window took the focus, the window went down to the task
-        // bar, or (in a browser) the page was hidden. Each way back counts as a return.
-        // Only where the window ends up counts: a window being mapped may lose and regain
-        // the focus within one frame, and that is no departure.
-        if (p_->settling() &&
-            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-          p_->lost_while_settling = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-          break;
-        }
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_HIDDEN:
-          case SDL_WINDOWEVENT_MINIMIZED: away = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED: away = false; break;
-          default: break;
-        }
-        break;
+      case SDL_WINDOWEVENT: p_->on_window(e.window, away); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: p_->drawn = p_->shown = false; break;  // the kept picture is gone
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        // a touch arrives as a finger and again as a mouse: count it once, as the finger
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? input_event::type::down : input_event::type::up;
-        p_->to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
-        out.push_back(ev);
-        break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        ev.kind = input_event::type::move;
-        p_->to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
-        out.push_back(ev);
-        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        ev.kind = e.type == SDL_FINGERDOWN ? input_event::type::down
-                  : e.type == SDL_FINGERUP ? input_event::type::up
-                                           : input_event::type::move;
-        int winw = 0, winh = 0;
-        SDL_GetWindowSize(p_->window, &winw, &winh);
-        p_->to_logical(e.tfinger.x * winw, e.tfinger.y * winh, ev.x, ev.y);
-        out.push_back(ev);
-        break;
-      }
+      case SDL_FINGERMOTION: p_->on_pointer(e, out); break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        // full screen on and off: the window's business, the game never sees these keys
-        const SDL_Keycode k = e.key.keysym.sym;
-        const bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
-        if (k == SDLK_F11 || alt_enter) {
-          if (e.type == SDL_KEYDOWN) p_->toggle_fullscreen();
-          break;
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
-          // a paste arrives as typed text, so a recorded session replays it as it was
-          ev.kind = input_event::type::text_typed;
-          ev.text = p_->clipboard.text();
-          for (char& ch : ev.text)
-            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
-          if (!ev.text.empty()) out.push_back(ev);
-          break;
-        }
-        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) break;
-        ev.kind = e.type == SDL_KEYDOWN ? input_event::type::key_down : input_event::type::key_up;
-        ev.key = key_name(e.key.keysym.sym);
-        out.push_back(ev);
-        break;
-      }
-      case SDL_TEXTINPUT:
+      case SDL_KEYUP: p_->on_key(e.key, out); break;
+      case SDL_TEXTINPUT: {
+        input_event ev;
         ev.kind = input_event::type::text_typed;
         ev.text = e.text.text;
         out.push_back(ev);
         break;
+      }
       default: break;
     }
   }
@@ -412,68 +496,10 @@ void sdl_platform::present(const canvas& c) {
   static_assert(offsetof(vertex, r) == offsetof(SDL_Vertex, color));
   static_assert(offsetof(vertex, u) == offsetof(SDL_Vertex, tex_coord));
   const auto scale = static_cast<float>(fit.render_scale);
-  auto draw = [&](const draw_batch& b, const int* indices, size_t count) {
-    SDL_RenderGeometry(r, p_->pages[b.page], reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
-                       static_cast<int>(b.vertices.size()), indices, static_cast<int>(count));
-    ++p_->draw_calls;
-  };
   p_->draw_calls = 0;
-  if (change == kept_picture::change::all) {
-    // drawn straight at the exact scale, so every art pixel covers whole screen pixels
-    SDL_RenderSetScale(r, scale, scale);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& b : c.batches())
-      if (!b.vertices.empty() && b.page < static_cast<int>(p_->pages.size()))
-        draw(b, b.indices.data(), b.indices.size());
-    SDL_RenderSetScale(r, 1, 1);
-    show_target();
-    return;
-  }
-  // Each box in turn: its pixels (a pixel more on every side, so no edge rounds away) are
-  // cleared and drawn again by every triangle that reaches them, in the picture's order.
-  // The clip keeps the rest as it was, so the result is the very picture a full draw gives.
-  for (const screen_box& box : p_->boxes) {
-    SDL_Rect clip;
-    clip.x = std::max(0, static_cast<int>(std::floor(box.l * scale)) - 1);
-    clip.y = std::max(0, static_cast<int>(std::floor(box.t * scale)) - 1);
-    clip.w = std::min(p_->target_w, static_cast<int>(std::ceil(box.r * scale)) + 1) - clip.x;
-    clip.h = std::min(p_->target_h, static_cast<int>(std::ceil(box.b * scale)) + 1) - clip.y;
-    if (clip.w <= 0 || clip.h <= 0) continue;
-    // a triangle whose box ends short of the clip (by a pixel, for safety) draws nothing there
-    const float l = (clip.x - 1) / scale, t = (clip.y - 1) / scale, rr = (clip.x + clip.w + 1) / scale,
-                bb = (clip.y + clip.h + 1) / scale;
-    SDL_RenderSetScale(r, 1, 1);
-    SDL_RenderSetClipRect(r, &clip);  // in the target's pixels
-    SDL_RenderSetScale(r, scale, scale);
-    // A clear ignores the clip, so the box is cleared by an opaque black quad of the white
-    // texel, which leaves exactly the clear's colour, drawn the way the triangles after it are.
-    if (p_->white_page < static_cast<int>(p_->pages.size())) {
-      const float u = p_->white_u, v = p_->white_v;
-      const SDL_Vertex black[4] = {{{l, t}, {0, 0, 0, 255}, {u, v}},
-                                   {{rr, t}, {0, 0, 0, 255}, {u, v}},
-                                   {{rr, bb}, {0, 0, 0, 255}, {u, v}},
-                                   {{l, bb}, {0, 0, 0, 255}, {u, v}}};
-      const int quad[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(r, p_->pages[p_->white_page], black, 4, quad, 6);
-    }
-    for (const auto& b : c.batches()) {
-      if (b.vertices.empty() || b.page >= static_cast<int>(p_->pages.size())) continue;
-      auto& some = p_->some_indices;
-      some.clear();
-      for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-        const vertex &v0 = b.vertices[b.indices[k]], &v1 = b.vertices[b.indices[k + 1]],
-                     &v2 = b.vertices[b.indices[k + 2]];
-        if (std::max({v0.x, v1.x, v2.x}) < l || std::min({v0.x, v1.x, v2.x}) > rr ||
-            std::max({v0.y, v1.y, v2.y}) < t || std::min({v0.y, v1.y, v2.y}) > bb)
-          continue;
-        some.insert(some.end(), &b.indices[k], &b.indices[k] + 3);
-      }
-      if (!some.empty()) draw(b, some.data(), some.size());
-    }
-  }
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_RenderSetScale(r, 1, 1);
+  if (change == kept_picture::change::all) p_->draw_whole(c, scale);
+  else
+    p_->draw_boxes(c, scale);
   show_target();
 }
 
