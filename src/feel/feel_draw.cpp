@@ -1,13 +1,16 @@
 // What the layer draws over the world: coins on their way, "+N", counter pulses, the boss's
 // banner and bar, and the count of a wave that runs off the screen.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "battlefield/default_enemy.h"
 #include "battlefield/events.h"
 #include "feel/feel_layer.h"
 #include "platform/game.h"
 #include "platform/numbers.h"
+#include "progression/levelup.h"
 #include "ui/format.h"
 #include "run/hud.h"
 
@@ -36,7 +39,30 @@ text_style shadowed(font_id f, colour top, colour bottom, halign h = halign::cen
   st.shadow_offset = 1;
   return st;
 }
+void draw_sign(canvas& c, double cx, double cy, double radius, bool loss, double alpha) {
+  c.disc(cx, cy, radius, loss ? 0xff8a7a : 0xb8f07a, loss ? 0xc23a33 : 0x4f9a3f, alpha);
+  text_style sign;
+  sign.font = font_id::main;
+  sign.h = halign::center;
+  sign.v = valign::middle;
+  sign.alpha = alpha;
+  c.text(cx, cy, loss ? "-" : "+", sign);
+}
+
 }  // namespace
+
+perk_sides perk_line_sides(const std::string& info) {
+  perk_sides s;
+  for (size_t i = 0; i + 1 < info.size(); ++i) {
+    const bool figure = std::isdigit(static_cast<unsigned char>(info[i + 1])) != 0;
+    const bool starts = i == 0 || info[i - 1] == ' ' || info[i - 1] == '(' || info[i - 1] == ',';
+    if (info[i] == '-' && figure && starts) s.loss = true;
+    if (info[i] == '+' && figure) s.gain = true;
+  }
+  // every perk is taken to help: a line that names no loss is a gain
+  if (!s.loss && !info.empty()) s.gain = true;
+  return s;
+}
 
 void feel_layer::draw_rewards(game& g, canvas& c) {
   const sprite_asset* gold = g.assets.sprite("spr_icon_gold");
@@ -135,12 +161,7 @@ void feel_layer::draw_outcomes(game& g, canvas& c) {
     if (!text.empty()) {
       const bool loss = text.find(" -") != std::string::npos;
       const double cy = top + row * line + 8, cx = d->x - c.text_width(text, st) / 2 - 16;
-      c.disc(cx, cy, 8, loss ? 0xff8a7a : 0xb8f07a, loss ? 0xc23a33 : 0x4f9a3f);
-      text_style sign;
-      sign.font = font_id::main;
-      sign.h = halign::center;
-      sign.v = valign::middle;
-      c.text(cx, cy, loss ? "-" : "+", sign);
+      draw_sign(c, cx, cy, 8, loss, 1);
     }
     row += lines_in(text.empty() ? std::string("x") : text);
     from = end + 1;
@@ -161,6 +182,28 @@ void feel_layer::draw_wave_count(game& g, canvas& c) {
   const double w = c.text_width(t, st);
   c.rect(room_width - w - 14, battle_ground_y - 96, room_width, battle_ground_y - 72, ink, 0.6);
   c.text(room_width - 6, battle_ground_y - 84, t, st);
+}
+
+// Beside each offered perk's line, the same sign as beside an event's outcome, fading in with
+// its card; a line that both takes and gives shows the loss, then the gain.
+void feel_layer::draw_perk_signs(game& g, canvas& c) {
+  g.instances.for_each<btn_lvl_upgrade>([&](btn_lvl_upgrade& b) {
+    if (b.removed || !b.visible || b.myInfo.empty()) return;
+    const perk_sides s = perk_line_sides(b.myInfo);
+    const double a = std::clamp(b.image_alpha, 0.0, 1.0);
+    // the card writes its line from 18 px inside its left edge, in the main type, wrapped
+    // 18 px short of its right edge; the sign follows the line's end
+    text_style st;
+    st.font = font_id::main;
+    const double l = b.x - b.face_width() / 2 + 18, r = b.x + b.face_width() / 2 - 18;
+    const double cy = b.y - b.face_height() / 2 + 44;
+    double cx = std::min(l + c.text_width(b.myInfo, st) + 14, r + 6 - (s.loss && s.gain ? 20 : 0));
+    if (s.loss) {
+      draw_sign(c, cx, cy, 8, true, a);
+      cx += 20;
+    }
+    if (s.gain) draw_sign(c, cx, cy, 8, false, a);
+  });
 }
 
 }  // namespace tamsovar

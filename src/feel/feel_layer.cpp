@@ -270,6 +270,7 @@ void feel_layer::draw(game& g, canvas& c) {
   draw_rewards(g, c);
   draw_badges(g, c);
   draw_outcomes(g, c);
+  draw_perk_signs(g, c);
 }
 
 }  // namespace tamsovar

@@ -74,6 +74,7 @@ class feel_layer : public presentation {
   void draw_boss(game& g, canvas& c);
   void draw_wave_count(game& g, canvas& c);
   void draw_outcomes(game& g, canvas& c);
+  void draw_perk_signs(game& g, canvas& c);
 
   random_source dice_{0x5eed};
   std::string room_;
@@ -96,5 +97,12 @@ class feel_layer : public presentation {
   std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
   std::vector<uint64_t> affordable_;
 };
+
+// What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain
+// where one is added ("+75 Gold") or the line plainly offers something; a few do both.
+struct perk_sides {
+  bool gain = false, loss = false;
+};
+perk_sides perk_line_sides(const std::string& info);
 
 }  // namespace tamsovar

@@ -9,6 +9,7 @@
 #include "lab.h"
 #include "platform/dump.h"
 #include "platform/screen_fit.h"
+#include "progression/perks.h"
 #include "run/battle_fixture.h"
 
 namespace tamsovar {
@@ -124,6 +125,24 @@ TEST(feel, settings_live_in_the_window_file_and_survive_its_rewrite) {
   EXPECT_TRUE(read_feel_settings(d.path).reduced_motion);
   EXPECT_EQ(read_window_settings(d.path).w, 400);
   EXPECT_FALSE(read_feel_settings(d.path / "nowhere").reduced_motion);
+}
+
+// The level-up cards' signs: every perk reads as a gain at any level except the one that
+// takes health for gold, which shows both; an empty card shows none.
+TEST(feel, perk_lines_read_as_gain_or_loss) {
+  for (int id = 1; id <= perk_count; ++id)
+    for (double level : {0.0, 1.0, 9.0}) {
+      const std::string line = perk_of(id)->describe(level);
+      SCOPED_TRACE(line);
+      const perk_sides s = perk_line_sides(line);
+      EXPECT_TRUE(s.gain);
+      EXPECT_EQ(s.loss, perk_of(id)->name == std::string("Sacrifice"));
+    }
+  for (const char* line : {"Gain +0.25% Defense", "10% chance to freeze enemies hit.", "+2% enemies drop item."})
+    EXPECT_FALSE(perk_line_sides(line).loss) << line;
+  EXPECT_TRUE(perk_line_sides("-10HP, +75 Gold (-10,+75/lev)").loss);
+  const perk_sides none = perk_line_sides("");
+  EXPECT_FALSE(none.gain || none.loss);
 }
 
 }  // namespace
