@@ -87,6 +87,19 @@ def run_shard(task):
 # --- merging -------------------------------------------------------------------------------
 
 
+def _take_shard_rows(res, part, into):
+    """Appends one shard's rows of a CSV part to into, players renumbered to the study's and
+    the shard named last; returns the part's header, or None when the shard had no rows."""
+    table = list(csv.reader(io.StringIO(res[part])))
+    if not table:
+        return None
+    pi = table[0].index("player")
+    for r in table[1:]:
+        r[pi] = str(int(r[pi]) + res["first"])
+        into.append(r + [str(res["shard"])])
+    return table[0]
+
+
 def merge(results, out, meta):
     """Concatenates the shards' runs and ledgers (players renumbered to the study's), sorts
     them by seed and run, and writes summary.csv from the merged runs."""
@@ -94,20 +107,8 @@ def merge(results, out, meta):
     header, rows, lheader, lrows = None, [], None, []
     shard_summary = {}
     for res in sorted(results, key=lambda r: r["shard"]):
-        rd = list(csv.reader(io.StringIO(res["runs"])))
-        if rd:
-            header = rd[0]
-            pi = header.index("player")
-            for r in rd[1:]:
-                r[pi] = str(int(r[pi]) + res["first"])
-                rows.append(r + [str(res["shard"])])
-        ld = list(csv.reader(io.StringIO(res["ledger"])))
-        if ld:
-            lheader = ld[0]
-            pi = lheader.index("player")
-            for r in ld[1:]:
-                r[pi] = str(int(r[pi]) + res["first"])
-                lrows.append(r + [str(res["shard"])])
+        header = _take_shard_rows(res, "runs", rows) or header
+        lheader = _take_shard_rows(res, "ledger", lrows) or lheader
         for r in csv.DictReader(io.StringIO(res["summary"])):
             shard_summary.setdefault(r["key"], r["value"])
     if header is None:
