@@ -20,7 +20,7 @@ struct page_state {
   bool drawn = false;
   std::vector<input_event> replies;
   std::string dump;
-  std::vector<double> step_ms;  // the game's own time per step, for the benchmark page
+  std::vector<double> step_ms;    // the game's own time per step, for the benchmark page
   std::vector<double> in_flight;  // beside each: the coins and gems flying after its tick
   int fell_per_step = 0;          // the benchmark's storm of kills, enemies felled before each step
   double fell_seconds = 0;        // the felling's own time, left out of the step's
