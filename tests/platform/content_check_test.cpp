@@ -53,7 +53,9 @@ TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
 }
 
 TEST(content_check, a_regular_kind_in_no_wave_is_named_and_bosses_need_none) {
-  EXPECT_TRUE(kinds_in_no_wave(enemy_rows()).empty());
+  std::string unbrought;
+  for (const enemy_row* r : kinds_in_no_wave(enemy_rows())) unbrought += " " + std::string(r->name);
+  EXPECT_EQ(unbrought, "") << "each regular kind needs a line in an area's wave (src/battlefield/wave_tables.cpp)";
   // Kinds that are in no table, as a newcomer's first row is: the regular one is named.
   const auto row = [](const char* name, bool boss) {
     return enemy_row{{name, &default_enemy::kind_def},
