@@ -201,7 +201,8 @@ void game::run_timers() {
 void game::run_steps() {
   each_live([](instance& i) {
     i.on_step();
-    if (i.removed || !i.sprite_index || i.sprite_index->speed == 0 || i.image_speed == 0) return;
+    // a still frame (a face, a layer) is told by its own field, before its sprite is read
+    if (i.removed || i.image_speed == 0 || !i.sprite_index || i.sprite_index->speed == 0) return;
     const double n = i.sprite_index->frame_count();
     i.image_index += i.sprite_index->speed * i.image_speed;
     if (i.image_index >= n || i.image_index < 0) {
