@@ -231,7 +231,7 @@ class sprite_parser {
       cur_->scale = n[0];
     } else if (cmd == "frame") {
       if (cur_->w <= 0) return fail("'frame' before 'size'");
-      cur_->frames.emplace_back(store_.keep_pixels ? static_cast<size_t>(cur_->w * cur_->h) : 0, 0);
+      cur_->frames.emplace_back(store_.keep_pixels ? static_cast<size_t>(cur_->w * cur_->h) : 0);  // transparent
       row_x_ = row_y_ = 0;
     } else if (cmd == "end") {
       finish();
