@@ -415,7 +415,7 @@ int glyph_index(uint32_t cp) {
 }
 
 const sprite_asset* asset_store::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;
 }
 
