@@ -157,6 +157,27 @@ bool open_display(display_backend& display, asset_store& assets, const launch_op
   return true;
 }
 
+// A new game's seed and drawing, the display that serves it, and its save writer.
+void prepare_game(game& g, display_backend* display, const launch_options& opt, bool in_use) {
+  g.start_seed = opt.seeded ? opt.seed
+                            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  g.screen.enabled = !opt.headless;
+  if (display) display->attach(g);  // before the first save
+  // Saves are written by a thread of their own where there are threads, so no frame waits
+  // for the disk; the game's end waits for the last one.
+  if (!in_use) g.storage.writer().set_threaded(!display || display->threaded_saves());
+}
+
+// Headless runs step as fast as they can; a window or a page ticks at the display's rate.
+void play(session& s, bool headless) {
+  if (headless) {
+    while (s.step_once()) {
+    }
+  } else {
+    run_display_loop([&](double seconds) { return s.tick(seconds); });
+  }
+}
+
 // Headless runs stop at --frames, or a minute of game time after the last scripted event.
 long long frame_limit(const launch_options& opt, const input_script& script) {
   if (opt.frames >= 0 || !opt.headless) return opt.frames;
@@ -215,13 +236,7 @@ int run_game(const launch_options& opt, asset_store& assets, const launch_hooks&
   if (shown && !open_display(*shown, assets, opt, in_use, save_dir, services)) return 1;
 
   game g(assets, services, save_dir);
-  g.start_seed = opt.seeded ? opt.seed
-                            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  g.screen.enabled = !opt.headless;
-  if (display) display->attach(g);  // before the first save
-  // Saves are written by a thread of their own where there are threads, so no frame waits
-  // for the disk; the game's end waits for the last one.
-  if (!in_use) g.storage.writer().set_threaded(!display || display->threaded_saves());
+  prepare_game(g, display.get(), opt, in_use);
   if (const int rc = hooks.start(g, in_use, save_dir); rc >= 0) return rc;
 
   session s(g, script, record, frame_limit(opt, script));
@@ -231,12 +246,7 @@ int run_game(const launch_options& opt, asset_store& assets, const launch_hooks&
   std::ofstream hashes;
   if (!open_output(opt.frame_hashes, hashes)) return 2;
   if (hashes.is_open()) s.hashes = &hashes;
-  if (opt.headless) {
-    while (s.step_once()) {
-    }
-  } else {
-    run_display_loop([&](double seconds) { return s.tick(seconds); });
-  }
+  play(s, opt.headless);
   return write_results(g, shown, opt, in_use ? 2 : 0);
 }
 

@@ -22,7 +22,9 @@ class web_display final : public sdl_display {
     return true;
   }
   // after the present: the page's first frame is one it shows
-  void after_tick(game& g, int steps, double game_seconds) override { web_page_after_tick(g, steps, game_seconds); }
+  void after_tick(game& g, int steps, double game_seconds) override {
+    web_page_after_tick(g, steps, game_seconds);
+  }
 };
 
 }  // namespace
