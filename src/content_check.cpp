@@ -30,7 +30,8 @@ struct asked {
   std::string who;   // "enemy_goblin", "the scripted run in rm_maingame"
   std::string what;  // "sprite", "sound"
   std::string name;
-  std::string row;  // a word the row's line spells too ("enemy_goblin"), or empty
+  std::string row;                  // a word the row's line spells too ("Dark Lair"), or empty
+  const enemy_row* kind = nullptr;  // the enemy row that asks, which knows its own line
 };
 
 class checker {
@@ -39,7 +40,8 @@ class checker {
     std::error_code ec;
     if (!std::filesystem::is_directory(source_dir / "src", ec)) return;
     for (auto& e : std::filesystem::recursive_directory_iterator(source_dir / "src", ec))
-      if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+      if (const auto ext = e.path().extension();
+          e.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".def"))
         sources_.push_back(e.path());
     std::sort(sources_.begin(), sources_.end());  // the same first hit on every machine
     root_ = source_dir;
@@ -50,10 +52,19 @@ class checker {
   void sprite(const std::string& who, std::string_view name, std::string_view row = {}) {
     if (!assets_.find(name)) fault({who, "sprite", std::string(name), std::string(row)});
   }
+  // A sprite an enemy row asks for, at the row's line.
+  void sprite(const std::string& who, std::string_view name, const enemy_row& kind) {
+    if (!assets_.find(name)) fault({who, "sprite", std::string(name), {}, &kind});
+  }
   // A fault of the tables themselves, at the line spelling `name`.
   void table(std::string_view name, const std::string& message) {
     if (!reported_.insert("table " + message).second) return;
     faults.push_back({spelled_at(std::string(name), {}), message});
+  }
+  // A fault of an enemy kind, at its row.
+  void table(const enemy_row& kind, const std::string& message) {
+    if (!reported_.insert("table " + message).second) return;
+    faults.push_back({written_at(kind), message});
   }
   void sound(const std::string& who, std::string_view name, std::string_view row = {}) {
     for (auto& c : assets_.clips)
@@ -67,7 +78,7 @@ class checker {
   void fault(const asked& a) {
     if (!reported_.insert(a.what + " " + a.name).second) return;
     const char* file_kind = a.what == "sound" ? "no .snd or .mus file" : "no .spr file";
-    faults.push_back({spelled_at(a.name, a.row),
+    faults.push_back({a.kind ? written_at(*a.kind) : spelled_at(a.name, a.row),
                       a.who + " asks for " + a.what + " '" + a.name + "', which " + file_kind + " defines"});
   }
 
@@ -89,6 +100,18 @@ class checker {
     return first;
   }
 
+  // The row's own line, in the source tree's spelling of its file ("src/battlefield/...:3"):
+  // the compiler's name for the file may start anywhere, or be the path in the tree itself.
+  std::string written_at(const enemy_row& kind) const {
+    const std::string file = std::filesystem::path(kind.file).generic_string();
+    for (auto& path : sources_) {
+      const std::string rel = std::filesystem::relative(path, root_).generic_string();
+      if (file == rel || (file.size() > rel.size() && file.ends_with("/" + rel)))
+        return rel + ":" + std::to_string(kind.line);
+    }
+    return {};
+  }
+
   const asset_store& assets_;
   std::vector<std::filesystem::path> sources_;
   std::filesystem::path root_;
@@ -98,8 +121,8 @@ class checker {
 void walk_tables(checker& c) {
   for (const enemy_row* r : enemy_rows()) {
     const std::string who(r->name);
-    c.sprite(who, r->sprite, r->name);
-    c.sprite(who, r->death_sprite, r->name);
+    c.sprite(who, r->sprite, *r);
+    c.sprite(who, r->death_sprite, *r);
   }
   for (const guardian_info& gi : guardian_table())
     c.sprite(std::string("guardian ") + gi.name, gi.sprite, gi.name);
@@ -116,12 +139,12 @@ void walk_tables(checker& c) {
   for (const area_row& a : area_rows()) {
     if (area_wave(a.name).empty()) c.table(a.name, "area " + std::string(a.name) + " has no wave table");
     for (const wave_line& l : area_wave(a.name)) {
-      c.sprite("the wave of " + std::string(a.name), l.kind->sprite, l.kind->name);
-      c.sprite("the wave of " + std::string(a.name), l.kind->death_sprite, l.kind->name);
+      c.sprite("the wave of " + std::string(a.name), l.kind->sprite, *l.kind);
+      c.sprite("the wave of " + std::string(a.name), l.kind->death_sprite, *l.kind);
     }
   }
   for (const enemy_row* r : kinds_in_no_wave(enemy_rows()))
-    c.table(r->name, std::string(r->name) + " is a regular enemy kind that no area's wave brings");
+    c.table(*r, std::string(r->name) + " is a regular enemy kind that no area's wave brings");
 }
 
 // Every room for a while, drawn, with a fresh save: what the code asks for on the way.

@@ -12,7 +12,7 @@
 namespace tamsovar {
 
 // One name asked for and not loaded. `where` is the source line that spells the name when
-// the source tree is beside the content ("src/battlefield/enemies.cpp:17"), else empty.
+// the source tree is beside the content ("src/battlefield/enemy_kinds.def:17"), else empty.
 struct content_fault {
   std::string where;
   std::string message;

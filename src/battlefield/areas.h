@@ -1,4 +1,4 @@
-// The ten areas a run walks through, ten stages each: one row each, holding everything that
+// The areas a run walks through, ten stages each: one row each, holding everything that
 // differs between them (the scenery, the sky's tint, clouds and birds, the music, the shields
 // of the rank and file). The spawn tables follow the same order (wave_tables.cpp).
 #pragma once

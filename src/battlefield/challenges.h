@@ -36,7 +36,7 @@ struct challenge_row {
   const char* desc_tail;
 };
 
-// The nine rows in id order.
+// The rows in id order.
 std::span<const challenge_row> challenge_table();
 // The row of an id, or null for an id no challenge has (a damaged save).
 const challenge_row* challenge_of(double id);

@@ -88,7 +88,7 @@ void default_enemy::enemy_create() {
     y -= r->lift;
     if (r->stage_shield) shield = round_num(stage / 4);
   }
-  // The last two areas send some of their rank and file in with shields.
+  // An area whose row asks for shields (the last ones) sends some of its rank and file in with them.
   if (const area_row* a = area_named(store.current_area); a && !truthy(boss) && a->shield_one_in > 0)
     if (1 > g.random(a->shield_one_in)) shield = 2;
   // Under a Blood Moon the rank and file come twice as strong; bosses are untouched.

@@ -1,4 +1,4 @@
-// What the Knight collects on the battlefield: the loot roll, the nine item pickups, the gem,
+// What the Knight collects on the battlefield: the loot roll, the item pickups, the gem,
 // the guardian key and the experience orb. Pickups fall to the pickup line and ride the
 // ground to him; orbs fly to him instead.
 #pragma once

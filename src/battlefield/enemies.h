@@ -1,5 +1,5 @@
-// The enemy kinds, regular ones and bosses, one row each. Every kind is
-// a thin shell over the shared operations of default_enemy; a row holds what differs.
+// The enemy kinds, regular ones and bosses, one row each, written in enemy_kinds.def. Every
+// kind is a thin shell over the shared operations of default_enemy; a row holds what differs.
 #pragma once
 
 #include <span>
@@ -10,6 +10,8 @@
 namespace tamsovar {
 
 struct enemy_row : kind_info {
+  const char* file;  // where the row is written, as the compiler named the file
+  int line;
   const char* display_name;         // myName
   double (*base_hp)(double stage);  // health before the set-up scales it
   double attack_buffer_cap;
@@ -27,11 +29,12 @@ struct enemy_row : kind_info {
   mutable double hp_factor = 1, damage_factor = 1;
 };
 
-extern const enemy_row enemy_mushroom, enemy_mushroom_poison, enemy_goblin, enemy_bee, enemy_bat, enemy_polis,
-    enemy_ghoul, enemy_spider, enemy_sprouter, enemy_bonesy, enemy_golem, enemy_boss_mushroom, enemy_boss_spworm,
-    enemy_boss_eyemon, enemy_boss_boneheads, enemy_boss_darkapprentice, enemy_boss_tokisaki, enemy_boss_darkone;
+// enemy_mushroom, enemy_goblin and every other kind, one for each line of enemy_kinds.def.
+#define TAMSOVAR_ENEMY(kind, ...) extern const enemy_row kind;
+#include "battlefield/enemy_kinds.def"
+#undef TAMSOVAR_ENEMY
 
-// All of them, regular kinds first.
+// All of them, in the order of enemy_kinds.def: regular kinds first.
 std::span<const enemy_row* const> enemy_rows();
 // The row whose display name this is; null for a name no kind carries (the loot chest's).
 const enemy_row* enemy_row_named(std::string_view name);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace tamsovar {
 
@@ -17,6 +19,10 @@ struct feel_settings {
 
 inline constexpr const char* feel_section = "feel";
 feel_settings read_feel_settings(const std::filesystem::path& dir);
+// The window file's text with these settings; its other sections (the window's size) stay.
+std::string feel_settings_text(const feel_settings& s, std::string_view old_text);
+// Writes them into the window file beside this game's save, through the game's file writer.
+void keep_feel_settings(game& g, const feel_settings& s);
 
 // Puts the layer over this game.
 void install_feel(game& g, const feel_settings& s = {});

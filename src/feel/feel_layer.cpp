@@ -271,6 +271,7 @@ void feel_layer::draw(game& g, canvas& c) {
   draw_badges(g, c);
   draw_outcomes(g, c);
   draw_perk_signs(g, c);
+  draw_switch(g, c);
 }
 
 }  // namespace tamsovar

@@ -20,11 +20,19 @@ class feel_layer : public presentation {
   explicit feel_layer(const feel_settings& s) : settings(s) {}
   void step(game& g) override;
   void draw(game& g, canvas& c) override;
+  void press(game& g, double x, double y) override;
   void offset(double& dx, double& dy) const override;
   double shown(counter c, double actual) const override;
   bool calm() const override { return settings.reduced_motion; }
 
   feel_settings settings;
+
+  // The layer's own switch for reduced motion, on the settings screen below its last row of
+  // buttons, where no button of the game's lies and a tap does nothing else.
+  static constexpr const char* switch_room = "rm_menu_settings";
+  static constexpr double switch_x = 240, switch_y = 670;
+  // Calms the screen at once (what is flying lands, the shake stops) or lets it move again.
+  void set_reduced_motion(bool on);
 
   // Flying rewards: many kills at once merge into a few coins, and at most this many fly.
   static constexpr size_t most_coins = 48;
@@ -75,6 +83,7 @@ class feel_layer : public presentation {
   void draw_wave_count(game& g, canvas& c);
   void draw_outcomes(game& g, canvas& c);
   void draw_perk_signs(game& g, canvas& c);
+  void draw_switch(game& g, canvas& c);
 
   random_source dice_{0x5eed};
   std::string room_;

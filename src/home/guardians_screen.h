@@ -52,7 +52,7 @@ class btn_menu_guardian_default : public button {
   bool lit() const override { return false; }
 };
 
-// The screen's contents: the caption and the six buttons, two columns of three, each under
+// The screen's contents: the caption and a button for each guardian, in two columns, each under
 // its guardian's picture.
 void build_guardians_menu(game& g);
 

@@ -14,7 +14,7 @@ namespace tamsovar {
 
 namespace {
 
-// The twelve run stats in the page's order, each with the permanent base value it starts
+// The run stats in the page's order, each with the permanent base value it starts
 // from; the figures beside the names come from the two upgrade tables the game sells by.
 struct stat_entry {
   const char* name;

@@ -1,6 +1,6 @@
-// The permanent upgrades bought with gems at home: twelve base values every run starts its
+// The permanent upgrades bought with gems at home: the base values every run starts its
 // stats from, and the ceiling of the in-run game speed. One table holds what each sells;
-// one button class serves the thirteen kinds.
+// one button class serves every kind.
 #pragma once
 
 #include <span>
@@ -32,7 +32,7 @@ struct perm_upgrade {
 std::span<const perm_upgrade> perm_upgrades();
 // The same rows, for the tunables table only.
 std::span<perm_upgrade> tunable_perm_upgrades();
-// The row of a kind; nullptr for a kind that is not one of the thirteen.
+// The row of a kind; nullptr for a kind that is not one of them.
 const perm_upgrade* perm_upgrade_of(const kind_info& k);
 
 // The base value stands at its cap (within the tolerance of repeated decimal steps).
@@ -80,7 +80,7 @@ class show_menu_upgrades : public menu_screen {
   void on_create() override;
 };
 
-// The screen's contents: the thirteen buttons in two columns.
+// The screen's contents: a button for each row, in two columns.
 void build_perm_upgrades(game& g);
 
 }  // namespace tamsovar

@@ -1,4 +1,4 @@
-// The item shop at home: the nine items a run can use, sold one at a time for gems at fixed
+// The item shop at home: the items a run can use, sold one at a time for gems at fixed
 // prices, and the mystery box that gives a random bundle for watching an advertisement.
 #pragma once
 
@@ -78,7 +78,7 @@ class show_menu_itemshop : public menu_screen {
   void on_create() override;
 };
 
-// The screen's contents: the nine item buttons and the box, in two columns.
+// The screen's contents: the item buttons and the box, in two columns.
 void build_item_shop(game& g);
 
 }  // namespace tamsovar

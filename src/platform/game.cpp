@@ -81,6 +81,7 @@ void game::each_under(double x, double y, F&& f) {
 void game::press_at(double x, double y) {
   finger_ = {true, x, y};
   pressed_this_frame_ = true;
+  if (feel) feel->press(*this, x, y);
   each_under(x, y, [](instance& i) { i.on_press(); });
   each_live([](instance& i) { i.on_press_anywhere(); });
   if (last_tap_.any && frame_ - last_tap_.frame <= double_tap_frames &&

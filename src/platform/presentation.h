@@ -17,6 +17,14 @@ class presentation {
   virtual void step(game& g) = 0;
   // Over the world's picture (before the advertisement, notices and dialogs).
   virtual void draw(game& g, canvas& c) = 0;
+  // A finger went down on the world (not on an advertisement or a dialog over it), before
+  // the world's instances are told. The layer may act on it for a switch of its own; it
+  // never takes the tap away: the instances get it all the same, with or without a layer.
+  virtual void press(game& g, double x, double y) {
+    (void)g;
+    (void)x;
+    (void)y;
+  }
   // How far the world's picture is moved this frame (screen shake), in logical pixels.
   virtual void offset(double& dx, double& dy) const {
     dx = 0;

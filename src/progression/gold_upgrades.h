@@ -1,4 +1,4 @@
-// The twelve gold upgrades of the Upgrades tab. Each raises one stat of the Knight by a fixed
+// The gold upgrades of the Upgrades tab. Each raises one stat of the Knight by a fixed
 // step for its price in gold; the price grows with every purchase, a purchase is free with
 // the Knight's luck (plus the clover's boost) in percent, and with auto-upgrade on every
 // button buys itself on its own timer.
@@ -62,7 +62,7 @@ class gold_upgrade : public default_upgrade_button {
   std::string shown_value(bool& boosted) const;
 };
 
-// The twelve rows, in the order the tab lays them out (row by row, left then right).
+// The rows, in the order the tab lays them out (row by row, left then right).
 std::span<const gold_upgrade_info> gold_upgrade_table();
 // The same rows, for the tunables table only.
 std::span<gold_upgrade_info> tunable_gold_upgrades();

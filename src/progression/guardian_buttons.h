@@ -41,7 +41,7 @@ class btn_guardian_default : public default_upgrade_button {
   bool lit() const override { return false; }
 };
 
-// Puts up the Guardians tab's six buttons, top to bottom in the tab's order.
+// Puts up the Guardians tab's buttons, one a guardian, top to bottom in the tab's order.
 void build_guardians_tab(game& g);
 
 }  // namespace tamsovar

@@ -1,8 +1,8 @@
-// The six guardians: allies the player unlocks at home with guardian keys, that charge during
+// The guardians: allies the player unlocks at home with guardian keys, that charge during
 // a run and, once summoned, fly in from the left, do their one thing as soon as enemies are
 // about, and fly away. One is on the field at a time; its level sets how strong it is.
 //
-// One class serves the six kinds (rows of a table, like the enemies); the kinds differ in
+// One class serves all the kinds (rows of a table, like the enemies); the kinds differ in
 // numbers and in the effect they perform.
 #pragma once
 

@@ -23,7 +23,7 @@ using ib = item_button;
 constexpr double minute = 3600, five_minutes = 18000;
 constexpr colour yellow = 0xfff07a, green = 0x8fcf5a;
 
-// The five timed items Use All spends, by their stock and their timer.
+// The timed items Use All spends, by their stock and their timer.
 constexpr std::array<std::pair<double s::*, double s::*>, 5> timed_items{{
     {&s::have_salve, &s::active_salve},
     {&s::have_clover, &s::active_clover},

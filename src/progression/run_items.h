@@ -48,10 +48,9 @@ class item_button : public default_upgrade_button {
   static inline const kind_info btn_item_all{"btn_item_all", &kind_def};
 };
 
-// The nine single items in the tab's order, then Use All.
+// The single items in the tab's order, then Use All.
 std::span<const run_item_info> run_item_table();
-// Puts up the Items tab's buttons: the nine items row by row, and Use All in the cell the
-// ninth leaves free.
+// Puts up the Items tab's buttons, Use All among them: two to a row, in the table's order.
 void build_items_tab(game& g);
 
 }  // namespace tamsovar

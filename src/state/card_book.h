@@ -1,4 +1,4 @@
-// The ten collectible cards: who they are, what a copy and a level are in the record, the
+// The collectible cards: who they are, what a copy and a level are in the record, the
 // draw that picks a card when one is opened, and the rules of buying, upgrading and equipping
 // them. The screens (home/cards.h) and the card face (ui/card_face.h) build on these.
 #pragma once
@@ -26,7 +26,7 @@ struct card_info {
   bool rare;  // drawn on the rare face
 };
 
-// The ten cards in id order.
+// The cards in id order.
 std::span<const card_info> card_table();
 // The card with this id, or null for an empty slot or an id no card has.
 const card_info* find_card(double id);

@@ -377,7 +377,7 @@ bool text_of_format_2(std::string_view lines, std::string& text) {
 constexpr size_t shortest_code = (header_bytes + 8) * 4 / 3;
 
 // Format 2's stream starts from a preset dictionary of the format-1 keys, each with a
-// nought: a fresh record's code is a few hundred letters instead of seventeen hundred. The
+// nought: a fresh record's code is a few hundred letters instead of well over a thousand. The
 // dictionary is made of the frozen list, so it never changes with the record.
 const std::string& format_2_dictionary() {
   static const std::string d = [] {

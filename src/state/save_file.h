@@ -33,7 +33,7 @@ struct save_key {
 std::span<const save_key> save_keys();
 
 // The record as the file's text: what a save writes. It opens with a comment line that says
-// how many keys follow ("; 232 keys"), which outlives a cut at any byte.
+// how many keys follow ("; N keys"), which outlives a cut at any byte.
 std::string save_text(const store_record& s);
 // The count a text's first line declares, if it has that line.
 std::optional<size_t> declared_key_count(std::string_view text);

@@ -97,34 +97,35 @@ double button::label_y() const {
   return y - face_height() / 2 + (face_height() - size_of(face_).lip * scale) / 2;
 }
 
-void button::draw_face(canvas& c) const {
-  const double w = face_width(), h = face_height();
-  const double l = x - w / 2, t = y - h / 2;
-  if (sprite_index) {
-    c.sprite(sprite_index, image_index, l, t, image_xscale, image_yscale, 0, image_blend, image_alpha);
+namespace {
+void draw_face_at(canvas& c, const sprite_asset* art, button_face f, double frame, double l, double t, double w,
+                  double h, double xscale, double yscale, colour blend, double alpha) {
+  if (art) {
+    c.sprite(art, frame, l, t, xscale, yscale, 0, blend, alpha);
     return;
   }
   // No art for this face: a bevel in the scheme's colours, so the screen stays usable.
-  int i = static_cast<int>(round_num(image_index));
+  int i = static_cast<int>(round_num(frame));
   if (i < 0 || i > 4) i = 0;
   const bevel& b = bevels[i];
-  const double lip = size_of(face_).lip * image_yscale;
-  c.rect(l, t, l + w, t + h, 0x16122a, image_alpha);
-  c.rect(l + 2, t + 2, l + w - 2, t + h - 2, b.dark, image_alpha);
-  c.rect(l + 2, t + 2, l + w - 2, t + h - lip, b.body, image_alpha);
-  c.rect(l + 2, t + 2, l + w - 2, t + 8, b.light, image_alpha);
+  const double lip = size_of(f).lip * yscale;
+  c.rect(l, t, l + w, t + h, 0x16122a, alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + h - 2, b.dark, alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + h - lip, b.body, alpha);
+  c.rect(l + 2, t + 2, l + w - 2, t + 8, b.light, alpha);
 }
 
-void button::draw_label(canvas& c) const {
-  if (myName.empty()) return;
+void draw_label_at(canvas& c, double x, double y, const std::string& label, font_id font, colour top,
+                   colour bottom, double alpha) {
+  if (label.empty()) return;
   text_style st;
   // two lines of the main font crowd a face; they drop to the small one
-  st.font = label_font == font_id::main && myName.find('\n') != std::string::npos ? font_id::small : label_font;
+  st.font = font == font_id::main && label.find('\n') != std::string::npos ? font_id::small : font;
   st.h = halign::center;
   st.v = valign::middle;
-  st.top = label_top;
-  st.bottom = label_bottom;
-  st.alpha = image_alpha;
+  st.top = top;
+  st.bottom = bottom;
+  st.alpha = alpha;
   st.shadow = true;
   st.line_gap = 0;
   if (st.font == font_id::small) {
@@ -135,10 +136,43 @@ void button::draw_label(canvas& c) const {
     rim.shadow = false;
     rim.top = rim.bottom = st.shadow_colour;
     for (double dx : {-1.0, 1.0})
-      for (double dy : {-1.0, 1.0}) c.text(x + dx, label_y() + dy, myName, rim);
+      for (double dy : {-1.0, 1.0}) c.text(x + dx, y + dy, label, rim);
     st.shadow = false;
   }
-  c.text(x, label_y(), myName, st);
+  c.text(x, y, label, st);
+}
+
+void look_size(const sprite_asset* art, const button_look& look, double& w, double& h) {
+  w = (art ? art->width() : size_of(look.face).w) * look.xscale;
+  h = (art ? art->height() : size_of(look.face).h) * look.yscale;
+}
+}  // namespace
+
+void button::draw_face(canvas& c) const {
+  const double w = face_width(), h = face_height();
+  draw_face_at(c, sprite_index, face_, image_index, x - w / 2, y - h / 2, w, h, image_xscale, image_yscale,
+               image_blend, image_alpha);
+}
+
+void button::draw_label(canvas& c) const {
+  draw_label_at(c, x, label_y(), myName, label_font, label_top, label_bottom, image_alpha);
+}
+
+void button_look_box(const sprite_asset* face_art, double x, double y, const button_look& look, double& l,
+                     double& t, double& r, double& b) {
+  double w, h;
+  look_size(face_art, look, w, h);
+  l = x - w / 2, t = y - h / 2, r = x + w / 2, b = y + h / 2;
+}
+
+void draw_button_look(canvas& c, const sprite_asset* face_art, double x, double y, const button_look& look) {
+  double w, h;
+  look_size(face_art, look, w, h);
+  draw_face_at(c, face_art, look.face, look.frame, x - w / 2, y - h / 2, w, h, look.xscale, look.yscale,
+               look.blend, look.alpha);
+  // the label's centre line sits over the face, above its lip
+  const double label_y = y - h / 2 + (h - size_of(look.face).lip * look.yscale) / 2;
+  draw_label_at(c, x, label_y, look.label, look.font, look.top, look.bottom, look.alpha);
 }
 
 void button::on_draw(canvas& c) {

@@ -76,4 +76,21 @@ class button : public instance {
 // The sprite name of a face set.
 const char* face_sprite(button_face f);
 
+// A button's picture without a button: what draws a switch of its own (the feel layer's)
+// in the same look as the game's buttons. The face is the face set's art at frame `frame`
+// (0 grey, 1 to 4 the colour schemes), or the fallback bevel where the art is missing.
+struct button_look {
+  button_face face = button_face::wide;
+  double frame = 0;
+  std::string label;
+  font_id font = font_id::main;
+  colour top = c_white, bottom = c_white;
+  double xscale = 1, yscale = 1, alpha = 1;
+  colour blend = c_white;
+};
+void draw_button_look(canvas& c, const sprite_asset* face_art, double x, double y, const button_look& look);
+// The box a face of this look covers, centred on (x, y).
+void button_look_box(const sprite_asset* face_art, double x, double y, const button_look& look, double& l,
+                     double& t, double& r, double& b);
+
 }  // namespace tamsovar

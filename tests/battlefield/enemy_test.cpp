@@ -17,8 +17,8 @@ TEST(enemy, every_kind_has_its_pictures_and_a_death_that_plays_out) {
   for (const enemy_row* r : enemy_rows()) {
     const sprite_asset* alive = assets.find(r->sprite);
     const sprite_asset* dead = assets.find(r->death_sprite);
-    EXPECT_TRUE(alive && alive->bbox_r > alive->bbox_l) << r->sprite;  // the Knight must be able to hit it
-    EXPECT_TRUE(dead && dead->speed > 0 && dead->frame_count() > 1) << r->death_sprite;
+    EXPECT_TRUE(alive && alive->bbox_r > alive->bbox_l) << r->name << ": " << r->sprite;  // the Knight must hit it
+    EXPECT_TRUE(dead && dead->speed > 0 && dead->frame_count() > 1) << r->name << ": " << r->death_sprite;
     EXPECT_EQ(enemy_row_named(r->display_name), r);
   }
 }

@@ -6,6 +6,8 @@
 
 #include "battlefield/default_enemy.h"
 #include "feel/feel_layer.h"
+#include "home/codes.h"
+#include "home/home_fixture.h"
 #include "lab.h"
 #include "platform/dump.h"
 #include "platform/screen_fit.h"
@@ -100,18 +102,100 @@ TEST(feel, a_felled_wave_flies_as_a_few_coins_and_the_counter_lands_on_the_recor
   EXPECT_EQ(b->shown(counter::gold, b->store.gold), 0);
 }
 
+// Calm from the start, or calmed by the switch while a felled wave's coins are in the air:
+// nothing flies from then on, nothing shakes, and the counter still reaches the record.
 TEST(feel, a_calm_screen_has_no_flying_coins_and_no_shake_but_counts_the_same) {
-  felt_battle b(true);
-  b.fell(50);
-  EXPECT_TRUE(b.layer().coins().empty());
-  for (int i = 0; i < 60; ++i) {
-    b.run(1);
-    double dx = 1, dy = 1;
-    b->feel->offset(dx, dy);
-    EXPECT_EQ(dx, 0);
-    EXPECT_EQ(dy, 0);
+  for (bool from_start : {true, false}) {
+    SCOPED_TRACE(from_start ? "calm from the start" : "calmed in flight");
+    felt_battle b(from_start);
+    b.fell(50);
+    if (!from_start) {
+      ASSERT_FALSE(b.layer().coins().empty());
+      b.layer().set_reduced_motion(true);
+    }
+    EXPECT_TRUE(b.layer().coins().empty());
+    b.fell(50);
+    EXPECT_TRUE(b.layer().coins().empty());
+    for (int i = 0; i < 60; ++i) {
+      b.run(1);
+      double dx = 1, dy = 1;
+      b->feel->offset(dx, dy);
+      EXPECT_EQ(dx, 0);
+      EXPECT_EQ(dy, 0);
+    }
+    EXPECT_EQ(b->shown(counter::gold, b->store.gold), b->store.gold);
+    EXPECT_TRUE(b->feel->calm());
   }
-  EXPECT_EQ(b->shown(counter::gold, b->store.gold), b->store.gold);
+}
+
+// The switch on the settings screen flips only for a tap on it, on that screen, and not
+// through a dialog standing over it; each flip is written to the window file at once.
+TEST(feel, the_reduced_motion_switch_flips_only_under_the_finger) {
+  struct tap_case {
+    const char* what;
+    const char* room;
+    double x, y;
+    bool dialog;  // the code dialog is open over the screen
+    bool flips;
+  };
+  const double sx = feel_layer::switch_x, sy = feel_layer::switch_y;
+  const tap_case cases[] = {
+      {"on the switch", feel_layer::switch_room, sx, sy, false, true},
+      {"on its corner", feel_layer::switch_room, sx - 99, sy + 21, false, true},
+      {"just above it", feel_layer::switch_room, sx, sy - 23, false, false},
+      {"the same spot at home", "rm_menu_home", sx, sy, false, false},
+      {"through the code dialog", feel_layer::switch_room, sx, sy, true, false},
+  };
+  for (const tap_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::started_game f;
+    install_feel(f.g());
+    f.enter(c.room);
+    if (c.dialog) {
+      f.tap_on(f.one<btn_code>());
+      ASSERT_TRUE(f.g().text_input.active());
+    }
+    f.tap(c.x, c.y);
+    f.run(1);
+    EXPECT_EQ(f.g().feel->calm(), c.flips);
+    const std::string file = testing::slurp(f.tg.dir.path / window_settings_file);
+    EXPECT_EQ(testing::has(file, "reduced_motion=1"), c.flips) << file;
+    if (!c.flips) continue;
+    f.run(25);  // not a double tap
+    f.tap(c.x, c.y);
+    f.run(1);
+    EXPECT_FALSE(f.g().feel->calm());
+    EXPECT_TRUE(testing::has(testing::slurp(f.tg.dir.path / window_settings_file), "reduced_motion=0"));
+  }
+}
+
+// A player's taps on the built game: the switch goes to the window file beside the size the
+// window keeps there, never into the save, and every frame hashes as it does without the
+// layer (run_binary replays it with --no-feel and compares). Without the layer the same tap
+// does nothing; the next start reads the setting back and the switch turns it off again.
+TEST(feel, the_switch_is_kept_in_the_window_file_and_the_game_runs_as_without_it) {
+  testing::temp_dir d;
+  const auto save = d.path / "save", plain = d.path / "plain";
+  std::filesystem::create_directories(save);
+  std::filesystem::create_directories(plain);
+  testing::write_text(save / window_settings_file, "[window]\nwidth=400\nheight=700\nfullscreen=0\n");
+  const auto input = d.path / "taps.txt";
+  // the switch, then the colour scheme (which saves at once)
+  testing::write_text(input, testing::tap(10, 240, 670) + testing::tap(40, 125, 300));
+  const std::string run = "--headless --seed 7 --room rm_menu_settings --frames 80 --input " + input.string();
+  ASSERT_EQ(testing::run_binary(run + " --save-dir " + save.string()), 0);
+  const std::string kept = testing::slurp(save / window_settings_file);
+  EXPECT_TRUE(testing::has(kept, "reduced_motion=1")) << kept;
+  EXPECT_TRUE(testing::has(kept, "width=400")) << kept;
+  const std::string saved = testing::slurp(save / "savegame.ini");
+  ASSERT_TRUE(testing::has(saved, "color_scheme=2")) << saved;
+  EXPECT_FALSE(testing::has(saved, "reduced")) << saved;
+
+  ASSERT_EQ(testing::run_binary(run + " --no-feel --save-dir " + plain.string()), 0);
+  EXPECT_FALSE(std::filesystem::exists(plain / window_settings_file));
+
+  ASSERT_EQ(testing::run_binary(run + " --save-dir " + save.string()), 0);
+  EXPECT_TRUE(testing::has(testing::slurp(save / window_settings_file), "reduced_motion=0"));
 }
 
 // The window's own file keeps the feel settings when the window writes its size.

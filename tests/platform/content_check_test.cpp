@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "battlefield/enemies.h"
 #include "content_check.h"
@@ -15,6 +16,14 @@ namespace tamsovar {
 namespace {
 
 const std::filesystem::path source_dir = std::filesystem::path(TAMSOVAR_ASSET_DIR).parent_path();
+
+std::string line_of(const std::filesystem::path& file, int n) {
+  std::ifstream in(file);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i)
+    if (i == n) return line;
+  return {};
+}
 
 TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
   // The sounds and the palette, but not one sprite: every room still runs.
@@ -27,7 +36,13 @@ TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
   for (auto& f : faults) {
     if (f.message.find("'spr_goblin_run'") == std::string::npos) continue;
     ++goblin;
-    EXPECT_EQ(f.where.rfind("src/battlefield/enemies.cpp:", 0), 0u) << f.where;
+    // the goblin's own line of the kinds' table, which the row knows
+    const std::string file = "src/battlefield/enemy_kinds.def:";
+    ASSERT_EQ(f.where.rfind(file, 0), 0u) << f.where;
+    EXPECT_EQ(line_of(source_dir / "src/battlefield/enemy_kinds.def", std::stoi(f.where.substr(file.size())))
+                  .rfind("TAMSOVAR_ENEMY(enemy_goblin,", 0),
+              0u)
+        << f.where;
     EXPECT_NE(f.message.find("enemy_goblin asks for sprite"), std::string::npos) << f.message;
   }
   EXPECT_EQ(goblin, 1);
@@ -38,10 +53,14 @@ TEST(content_check, a_missing_sprite_is_named_at_its_table_row) {
 }
 
 TEST(content_check, a_regular_kind_in_no_wave_is_named_and_bosses_need_none) {
-  EXPECT_TRUE(kinds_in_no_wave(enemy_rows()).empty());
+  std::string unbrought;
+  for (const enemy_row* r : kinds_in_no_wave(enemy_rows())) unbrought += " " + std::string(r->name);
+  EXPECT_EQ(unbrought, "") << "each regular kind needs a line in an area's wave (src/battlefield/wave_tables.cpp)";
   // Kinds that are in no table, as a newcomer's first row is: the regular one is named.
   const auto row = [](const char* name, bool boss) {
     return enemy_row{{name, &default_enemy::kind_def},
+                     __FILE__,
+                     __LINE__,
                      name,
                      nullptr,
                      60,

@@ -171,7 +171,7 @@ TEST(gold_upgrades, auto_upgrade_buys_fifteen_frames_after_the_tab_is_built_in_c
   menu_battle m;
   m.store().luck = 0;
   m.store().auto_upgrade = 1;
-  m.store().gold = 12;  // two of the twelve can be paid
+  m.store().gold = 12;  // two of them can be paid
   // rebuild the tab now, so its timers start from a known frame: the tap's press frame
   m.tap(*m.find(tab_button::btn_upgrades));
   m.tg.run(13);

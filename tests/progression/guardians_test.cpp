@@ -266,7 +266,7 @@ TEST(guardians, the_phoenix_sends_ten_leaves) {
   EXPECT_EQ(f.count<healing_leaf>(), 10);
 }
 
-// The Guardians tab of a real battle: the six buttons, and holding one to summon.
+// The Guardians tab of a real battle: its buttons, and holding one to summon.
 struct tab_battle : battle {
   tab_battle() {
     g->store.current_tab = 2;

@@ -135,7 +135,7 @@ TEST(levelup, the_three_offers_always_differ_and_skip_perks_at_their_cap) {
   std::set<double> all;
   for (int id = 0; id <= perk_count; ++id) all.insert(id);
   draw_many(all);
-  // Every perk with a small cap at its cap: only the six with caps of 99 and more remain.
+  // Every perk with a small cap at its cap: only those with caps of 99 and more remain.
   for (int id = 1; id <= perk_count; ++id)
     if (perk_of(id)->max_level < 99) b.store().*(perk_of(id)->level) = perk_of(id)->max_level;
   draw_many({1, 5, 7, 11, 12, 13});

@@ -1,4 +1,4 @@
-"""The seven bosses, 40 to 70 art pixels tall, each with an idle loop and a long death. Face left."""
+"""The bosses, 40 to 70 art pixels tall, each with an idle loop and a long death. Face left."""
 
 import math
 

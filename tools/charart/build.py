@@ -23,7 +23,7 @@ GROUPS = {
     "bosses": ("bosses.spr", "Bosses and their death animations. Face left; origin at the feet."),
     "attacks": ("attacks.spr", "Enemy attack objects: the melee slash and the homing projectiles."),
     "pickups": ("pickups.spr", "Pickups, items and chests."),
-    "guardians": ("guardians.spr", "The six guardians and what they throw. Face right; origin at the bottom centre."),
+    "guardians": ("guardians.spr", "The guardians and what they throw. Face right; origin at the bottom centre."),
 }
 
 
@@ -55,7 +55,7 @@ def catalogue(groups, out_dir):
            "  `spr_rare_chest_coins`; `chest_gems`: `spr_chest_gems`; `chest_endgame`:",
            "  `spr_chest_endgame` (frame 0 closed, frames 1-5 the opening).",
            "- `healing_leaf`: `spr_healing_leaf`; `mineshaft`: `spr_mineshaft` (three variants).",
-           "- Guardians: `guardian_shiva` shows `spr_guardian_shiva` and so on for all six; `ice_wave`:",
+           "- Guardians: `guardian_shiva` shows `spr_guardian_shiva` and so on for each; `ice_wave`:",
            "  `spr_ice_wave`; `fireball`: `spr_fireball` turned to its flight; `ironblade`:",
            "  `spr_ironblade` (frame 2, tinted orange).",
            ""]

@@ -1,4 +1,4 @@
-"""The eleven regular enemies, each with its idle/move loop and its death. All face left."""
+"""The regular enemies, each with its idle/move loop and its death. All face left."""
 
 import math
 

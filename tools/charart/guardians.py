@@ -1,4 +1,4 @@
-"""The six guardians and what they throw. The guardians face right (they fly in from the left
+"""The guardians and what they throw. The guardians face right (they fly in from the left
 towards the enemies) and hover: every one has a 4-frame bob; origin at the bottom centre."""
 
 import math
