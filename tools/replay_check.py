@@ -6,7 +6,9 @@ dump, the save folder and any recorded input, byte for byte.
 
 Each case (kept by the tests' run_binary) holds the arguments, the input file and the save
 folder as it was before the run. Extra arguments after the cases' folder go to the new
-binary only (to check, say, that a tune file of defaults changes nothing).
+binary only (to check, say, that a tune file of defaults changes nothing). What each run
+prints is compared too, and a headless run also writes the hash of every frame's state
+(`--frame-hashes`), so a difference shows at the frame it starts, not only at the end.
 """
 import filecmp
 import os
@@ -22,9 +24,14 @@ def play(binary, case, extra):
         shutil.copytree(os.path.join(case, "save-before"), os.path.join(run, "save"))
     with open(os.path.join(case, "args")) as f:
         args = f.read().split()
+    if "--headless" in args and "--frame-hashes" not in args:
+        args += ["--frame-hashes", "{run}/frame-hashes.txt"]
     args = [a.replace("{case}", case).replace("{run}", run) for a in args] + extra
-    code = subprocess.run([binary] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-    return run, code
+    out = subprocess.run([binary] + args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    # the run's own folder is a fresh temporary one each time: printed, it is the placeholder
+    with open(os.path.join(run, "stdout.txt"), "wb") as f:
+        f.write(out.stdout.replace(run.encode(), b"{run}"))
+    return run, out.returncode
 
 
 def tree(root):

@@ -31,10 +31,4 @@ void player::describe(field_sink& out) const {
   out.number("tmp_guardian_boost", tmp_guardian_boost);
 }
 
-double world_scroll(game& g, double parallax) {
-  hud* h = g.instances.first<hud>();
-  if (!h || truthy(h->game_over) || truthy(h->game_paused) || !(h->current_speed > 0)) return 0;
-  return h->current_speed * parallax * g.store.game_speed;
-}
-
 }  // namespace tamsovar

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "platform/game.h"
 #include "platform/instance.h"
+#include "platform/numbers.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
@@ -57,8 +60,28 @@ class player : public instance {
   static constexpr double sword_l = -10, sword_t = -110, sword_r = 84, sword_b = 0;
 };
 
+// The stage controller as a piece of scenery keeps it: found again only when the world has
+// dropped instances since (until then a live one is still the first), or when there was none.
+struct hud_link {
+  const hud* h = nullptr;
+  uint64_t at = 0;
+  const hud* get(game& g) {
+    if (h && at == g.instances.drops() && !h->removed) return h;
+    at = g.instances.drops();
+    return h = g.instances.first<hud>();
+  }
+};
+
 // How far a battle object at `parallax` moves left this frame: the stage controller's
 // scroll times the game speed, and nothing while the run is paused, over or fighting.
-double world_scroll(game& g, double parallax);
+inline double world_scroll(const hud* h, game& g, double parallax) {
+  if (!h || truthy(h->game_over) || truthy(h->game_paused) || !(h->current_speed > 0)) return 0;
+  return h->current_speed * parallax * g.store.game_speed;
+}
+inline double world_scroll(game& g, double parallax) {
+  return world_scroll(g.instances.first<hud>(), g, parallax);
+}
+// The same for the scenery, which asks in every step of every piece: through its link.
+inline double world_scroll(game& g, double parallax, hud_link& l) { return world_scroll(l.get(g), g, parallax); }
 
 }  // namespace tamsovar

@@ -48,7 +48,7 @@ void stage_backdrop::on_create() {
 }
 
 void stage_backdrop::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   wrap_layer(*this, 2);
 }
 
@@ -74,7 +74,7 @@ void stage_backdrop_layer1::on_create() {
 }
 
 void stage_backdrop_layer1::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   wrap_layer(*this, 2);
 }
 
@@ -88,7 +88,7 @@ void stage_clouds::on_create() {
 }
 
 void stage_clouds::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   // The wind keeps them drifting through a pause.
   x += wind_drift * store.game_speed;
   if (wrap_layer(*this, 0)) {
@@ -115,9 +115,9 @@ void bird::on_create() {
 }
 
 void bird::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   x += 3 * store.game_speed;
-  hud* h = g.instances.first<hud>();
+  const hud* h = scroll.get(g);
   const bool frozen = h && (truthy(h->game_over) || truthy(h->game_paused));
   if (!frozen && x > room_width + 100) remove();
 }
@@ -151,7 +151,7 @@ void stage_decor::on_timer(int n) {
 }
 
 void stage_decor::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   if (wrap_layer(*this, 0)) {
     x += (8 + g.random(3)) * sprite_width();
     image_index = random_frame(g, *this);
@@ -172,7 +172,7 @@ void stage_ground::on_timer(int n) {
 }
 
 void stage_ground::on_step() {
-  x -= world_scroll(g, parallax);
+  x -= world_scroll(g, parallax, scroll);
   wrap_layer(*this, 6);
 }
 

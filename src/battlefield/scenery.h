@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "battlefield/areas.h"
+#include "battle/context.h"
 #include "platform/instance.h"
 
 namespace tamsovar {
@@ -24,6 +25,7 @@ bool wrap_layer(instance& i, double widths);
 class stage_backdrop : public instance {
   TAMSOVAR_KIND(stage_backdrop, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 0.2;
   void on_create() override;
   void on_step() override;
@@ -34,6 +36,7 @@ class stage_backdrop : public instance {
 class stage_backdrop_layer1 : public instance {
   TAMSOVAR_KIND(stage_backdrop_layer1, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 0.25;
   void on_create() override;
   void on_step() override;
@@ -46,6 +49,7 @@ constexpr double wind_drift = 0.25;
 class stage_clouds : public instance {
   TAMSOVAR_KIND(stage_clouds, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 0.75;
   void on_create() override;
   void on_step() override;
@@ -56,6 +60,7 @@ class stage_clouds : public instance {
 class bird : public instance {
   TAMSOVAR_KIND(bird, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 0.95;
   void on_create() override;
   void on_step() override;
@@ -65,6 +70,7 @@ class bird : public instance {
 class stage_decor : public instance {
   TAMSOVAR_KIND(stage_decor, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 1;
   void on_create() override;
   void on_step() override;
@@ -79,6 +85,7 @@ class stage_decor : public instance {
 class stage_ground : public instance {
   TAMSOVAR_KIND(stage_ground, instance)
  public:
+  hud_link scroll;  // the stage controller, for the world's scroll
   double parallax = 1;
   void on_create() override;
   void on_step() override;

@@ -432,6 +432,8 @@ std::vector<std::string> asset_store::missing() const {
 }
 
 const sprite_asset* asset_store::add_sprite(std::unique_ptr<sprite_asset> s) {
+  s->box_l = s->bbox_l - s->origin_x, s->box_r = s->bbox_r - s->origin_x;
+  s->box_t = s->bbox_t - s->origin_y, s->box_b = s->bbox_b - s->origin_y;
   sprites.push_back(std::move(s));
   by_name_[sprites.back()->name] = sprites.back().get();
   return sprites.back().get();

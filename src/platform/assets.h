@@ -37,6 +37,9 @@ struct sprite_asset {
   double scale = 2;                                    // logical pixels per art pixel
   std::vector<std::vector<pixel>> frames;              // w*h each
   std::vector<atlas_region> regions;                   // where each frame sits in the atlas
+  // The box's edges from the origin in art pixels (bbox less origin), worked out when the
+  // sprite joins its store (asset_store::add_sprite): every box test reads them.
+  double box_l = 0, box_t = 0, box_r = 0, box_b = 0;
   int frame_count() const { return static_cast<int>(frames.size()); }
   double width() const { return w * scale; }   // logical
   double height() const { return h * scale; }  // logical

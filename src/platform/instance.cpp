@@ -51,22 +51,6 @@ void instance::set_sprite(std::string_view name) {
   image_index = 0;
 }
 
-bool instance::bbox(double& l, double& t, double& r, double& b) const {
-  if (has_mask) {
-    l = x + mask_l, t = y + mask_t, r = x + mask_r, b = y + mask_b;
-    return true;
-  }
-  if (!sprite_index) return false;
-  const auto& s = *sprite_index;
-  const double sx = s.scale * image_xscale, sy = s.scale * image_yscale;
-  double x1 = x + (s.bbox_l - s.origin_x) * sx, x2 = x + (s.bbox_r - s.origin_x) * sx;
-  double y1 = y + (s.bbox_t - s.origin_y) * sy, y2 = y + (s.bbox_b - s.origin_y) * sy;
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  l = x1, t = y1, r = x2, b = y2;
-  return true;
-}
-
 bool instance::contains(double px, double py) const {
   double l, t, r, b;
   return bbox(l, t, r, b) && px >= l && px < r && py >= t && py < b;

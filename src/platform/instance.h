@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/canvas.h"
@@ -174,8 +175,26 @@ class instance {
   bool is() const {
     return kind->is_a(K::kind_def);
   }
-  // Box in room coordinates; false when the instance has neither sprite nor mask.
-  bool bbox(double& l, double& t, double& r, double& b) const;
+  // Box in room coordinates; false when the instance has neither sprite nor mask (the box is
+  // then the point where it stands).
+  bool bbox(double& l, double& t, double& r, double& b) const {
+    if (has_mask) {
+      l = x + mask_l, t = y + mask_t, r = x + mask_r, b = y + mask_b;
+      return true;
+    }
+    if (!sprite_index) {
+      l = r = x, t = b = y;
+      return false;
+    }
+    const auto& s = *sprite_index;
+    const double sx = s.scale * image_xscale, sy = s.scale * image_yscale;
+    double x1 = x + s.box_l * sx, x2 = x + s.box_r * sx;
+    double y1 = y + s.box_t * sy, y2 = y + s.box_b * sy;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    l = x1, t = y1, r = x2, b = y2;
+    return true;
+  }
   bool contains(double px, double py) const;
   double sprite_width() const { return sprite_index ? sprite_index->width() * image_xscale : 0; }
   double sprite_height() const { return sprite_index ? sprite_index->height() * image_yscale : 0; }

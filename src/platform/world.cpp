@@ -32,6 +32,7 @@ void instance_release::operator()(instance* p) const {
 
 void world::adopt(instance_ptr p, bool may_touch) {
   p->id = next_id_++;
+  ++made_, ++changes_;
   kind_slot& s = slot_of(*p->kind);
   if (!s.has_exact) {
     // a kind seen for the first time joins the lists of every kind it descends from
@@ -131,6 +132,7 @@ bool drop_by_id(V& v, std::span<instance* const> gone) {
 
 void world::compact() {
   if (removed_.empty() && !sweep_all_) return;
+  ++changes_, ++drops_;
   for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   const auto gone = [](instance* p) { return p->removed; };
   timed_.erase(std::remove_if(timed_.begin(), timed_.end(), gone), timed_.end());

@@ -71,11 +71,30 @@ class world {
         if (!v[i]->removed) f(*v[i]);
       return;
     }
-    gather(k, scratch_);
-    auto local = std::move(scratch_);
-    for (auto* p : local)
-      if (!p->removed) f(*p);
-    scratch_ = std::move(local);
+    // Several exact lists: their instances in creation order, merged once and kept until an
+    // instance is made or dropped (a battle's frames mostly make none). A walk inside a walk
+    // of the same kind merges into a list of its own, so neither disturbs the other.
+    kind_slot& slot = queried_slot(k);
+    if (slot.walking) {
+      std::vector<instance*> local;
+      gather(k, local);
+      for (auto* p : local)
+        if (!p->removed) f(*p);
+      return;
+    }
+    if (slot.merged_at != changes_ + 1) {
+      gather(k, slot.merged);
+      slot.merged_at = changes_ + 1;
+    }
+    struct walk_guard {
+      kind_slot& s;
+      ~walk_guard() { s.walking = false; }
+    } guard{slot};
+    slot.walking = true;
+    // by index: what f makes does not join this walk (nor does it touch the merged list)
+    const auto& v = slot.merged;
+    for (size_t i = 0, n = v.size(); i < n; ++i)
+      if (!v[i]->removed) f(*v[i]);
   }
   template <class K, class F>
   void for_each(F&& f) {
@@ -86,15 +105,22 @@ class world {
   // (world_scroll asks for the stage controller in every scenery step): one exact list, the
   // common case, is scanned here.
   // The answer is kept until that instance is removed: any instance made later comes after it.
+  // None found is kept too, until an instance is made: removal cannot bring one back.
   instance* first(const kind_info& k) {
     kind_slot& slot = queried_slot(k);
     if (slot.first_live && !slot.first_live->removed) return slot.first_live;
-    return slot.first_live = first_of(slot.lists);
+    if (slot.none_at == made_ + 1) return nullptr;
+    slot.first_live = first_of(slot.lists);
+    if (!slot.first_live) slot.none_at = made_ + 1;
+    return slot.first_live;
   }
   template <class K>
   K* first() {
     return static_cast<K*>(first(K::kind_def));
   }
+  // How many compactions have dropped instances: a pointer to a live instance taken at the
+  // same count still points at it (its memory is only given back when a compaction drops it).
+  uint64_t drops() const { return drops_; }
   int count(const kind_info& k);
   template <class K>
   int count() {
@@ -140,6 +166,10 @@ class world {
     bool queried = false;                        // listed in queried_kinds_, and lists is kept up to date
     std::vector<std::vector<instance*>*> lists;  // when queried: the exact lists of k and its descendants
     instance* first_live = nullptr;  // when queried: the first live one, if known (compact() forgets it)
+    uint64_t none_at = 0;            // made_ + 1 when none was live at that count of instances made
+    std::vector<instance*> merged;   // when queried with several lists: their instances by id
+    uint64_t merged_at = 0;          // changes_ + 1 when merged was gathered; stale after any change
+    bool walking = false;            // a for_each is walking merged
   };
 
   // Whether class K declares touch_kinds() itself or inherits an override: the member found
@@ -173,7 +203,9 @@ class world {
   std::vector<std::unique_ptr<kind_slot>> slots_;
   std::vector<kind_slot*> exact_kinds_;    // kinds that have had instances, first seen first
   std::vector<kind_slot*> queried_kinds_;  // kinds that have been asked for
-  std::vector<instance*> scratch_;
+  uint64_t made_ = 0;                      // instances made so far
+  uint64_t changes_ = 0;                   // instances made or dropped so far (compactions that dropped any)
+  uint64_t drops_ = 0;                     // compactions that dropped any
   std::vector<instance*> timed_;
   std::vector<instance*> touch_candidates_;
 };

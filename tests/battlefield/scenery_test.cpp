@@ -41,6 +41,35 @@ TEST(scenery, scrolls_with_the_run_and_holds_still_otherwise) {
   }
 }
 
+// The scenery keeps the stage controller between its steps: it must follow the controller's
+// fields as they change, and find another controller once the one it knew has gone (its
+// memory may then hold something else) or one made after it.
+TEST(scenery, scroll_follows_the_controller_of_the_moment) {
+  bare_battle b;
+  b.tg->store.game_speed = 1;
+  b.h->remove();
+  b.tg->instances.compact();
+  auto* ground = b.tg->create<stage_ground>(100, ground_line);
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 100) << "no controller: no scroll";
+  hud* first = b.tg->create<run_hud>(0, 0);
+  first->alarm[0] = -1;
+  first->current_speed = 2;
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 98) << "a controller made after the scenery";
+  first->current_speed = 3;
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 95) << "its fields are read afresh";
+  first->remove();
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 95) << "removed in this frame: nothing scrolls";
+  hud* second = b.tg->create<run_hud>(0, 0);
+  second->alarm[0] = -1;
+  second->current_speed = 5;
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 90) << "the one made after the first was dropped";
+}
+
 TEST(scenery, paused_clouds_drift_a_whole_pixel_together_every_fourth_frame) {
   bare_battle b;
   b.h->game_paused = 1;

@@ -13,6 +13,7 @@
 #include "platform/screen_fit.h"
 #include "progression/perks.h"
 #include "run/battle_fixture.h"
+#include "ui/button.h"
 
 namespace tamsovar {
 namespace {
@@ -146,6 +147,18 @@ TEST(feel, the_reduced_motion_switch_flips_only_under_the_finger) {
       {"the same spot at home", "rm_menu_home", sx, sy, false, false},
       {"through the code dialog", feel_layer::switch_room, sx, sy, true, false},
   };
+  {
+    // nothing of the game's lies under the switch, so a tap on it does nothing else
+    testing::started_game f;
+    f.enter(feel_layer::switch_room);
+    double l, t, r, b;
+    button_look_box(f.g().assets.sprite(face_sprite(button_face::wide)), sx, sy, button_look{}, l, t, r, b);
+    for (const auto& p : f.g().instances.all()) {
+      double pl, pt, pr, pb;
+      if (p->removed || !p->bbox(pl, pt, pr, pb)) continue;
+      EXPECT_FALSE(pl < r && l < pr && pt < b && t < pb) << p->kind->name << " lies under the switch";
+    }
+  }
   for (const tap_case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::started_game f;

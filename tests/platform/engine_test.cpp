@@ -281,6 +281,63 @@ TEST_F(engine, queries_include_descendants) {
   EXPECT_EQ(tg->instances.count<probe>(), 2);
 }
 
+// The world keeps its answers between queries (the first of a kind, none, the creation order
+// of several kinds' lists): each must follow every instance made, removed and dropped, also
+// from inside a walk of the same kind.
+TEST_F(engine, kept_answers_follow_every_make_removal_and_drop) {
+  auto& w = tg->instances;
+  const auto truth = [&] {
+    std::vector<instance*> v;
+    for (const auto& p : w.all())
+      if (!p->removed && p->is<probe>()) v.push_back(p.get());
+    return v;
+  };
+  const auto walked = [&] {
+    std::vector<instance*> v;
+    w.for_each<probe>([&](probe& p) { v.push_back(&p); });
+    return v;
+  };
+  const auto check = [&](const char* when) {
+    const auto t = truth();
+    EXPECT_EQ(walked(), t) << when;
+    EXPECT_EQ(w.first<probe>(), t.empty() ? nullptr : t.front()) << when;
+  };
+  check("none yet");
+  check("none, asked again");
+  auto* c1 = tg->create<probe_child>(0, 0);
+  check("a child made after none was found");
+  auto* p1 = tg->create<probe>(0, 0);
+  tg->create<box>(0, 0);
+  auto* c2 = tg->create<probe_child>(0, 0);
+  check("two lists");
+  c1->remove();
+  check("the first removed");
+  tg.run(1);
+  check("and dropped");
+  p1->remove();
+  c2->remove();
+  tg.run(1);
+  check("all dropped");
+  tg->create<probe>(0, 0);
+  tg->create<probe_child>(0, 0);
+  check("made again");
+  // a walk that makes and removes: what it makes waits, a walk inside it sees the moment's
+  std::vector<size_t> inner;
+  int outer = 0;
+  w.for_each<probe>([&](probe& p) {
+    ++outer;
+    tg->create<probe_child>(0, 0);
+    p.remove();
+    inner.push_back(walked().size());
+    EXPECT_EQ(walked(), truth());
+  });
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(inner, (std::vector<size_t>{2, 2}));
+  check("after the walk");
+  tg.run(1);
+  check("after its frame");
+}
+
 // Rows of a table of kinds (one class, told apart by their kind), met for the first time by
 // two games at once on two threads: each world finds its own instances by kind, and the
 // first of a kind is the earliest live one whichever row's list holds it.
