@@ -45,6 +45,8 @@ class display_backend {
   virtual bool threaded_saves() const { return true; }
   // Before a tick's steps: the input since the last tick. False once the window closed.
   virtual bool poll(game& g, std::vector<input_event>& out) = 0;
+  // Before each step, what the backend itself does to the world (the browser's benchmark page).
+  virtual void before_step(game& g) { (void)g; }
   virtual void present(const canvas& c) = 0;
   // After a tick and its present: `steps` steps took `game_seconds` of simulation and
   // draw-list building.

@@ -70,6 +70,7 @@ struct session {
     g.screen.enabled = window ? draw || last : last && shot_at_end;
     // a headless run ends on this frame: what the writer says of the saves belongs in it
     g.wait_for_saves = last && !window;
+    if (shown) shown->before_step(g);
     g.frame(events);
     if (hashes) *hashes << g.frame_number() << ' ' << std::hex << state_hash(g) << std::dec << '\n';
     ++f;

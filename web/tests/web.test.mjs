@@ -35,20 +35,20 @@ after(async () => {
 });
 
 // A page of a fresh browser profile, with every console error and page error collected.
-async function open(profile, { init } = {}) {
+async function open(profile, { init, query = '' } = {}) {
   const context = await browser.newContext(profile);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
-  await start(page);
+  await start(page, false, query);
   return { context, page, errors, touch: profile.hasTouch };
 }
 
-async function start(page, reload = false) {
+async function start(page, reload = false, query = '') {
   if (reload) await page.reload();
-  else await page.goto(url);
+  else await page.goto(url + query);
   await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
 }
 
@@ -117,6 +117,7 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
   try {
     let d = await dump(page);
     assert.equal(d.room, 'rm_title');
+    assert.deepEqual(await page.evaluate(() => window.tamsovar.args()), [], "a player's page gives the game no developer option");
     assert.deepEqual(await seen(page), { contexts: 0, processors: 0, persist: 0 }, 'no sound and no save before a touch');
     assert.ok('store' in d && 'instances' in d && 'frame' in d, 'the dump has the --dump fields');
     await checkAspect(page, phone.viewport);
@@ -241,8 +242,10 @@ test('a phone plays from the title to a purchase at home, and a reload keeps it'
 });
 
 test('a desktop browser plays with the mouse and keeps the aspect', async () => {
-  const s = await open(desktop);
+  // a link cannot start the game scripted or stopped: only the feel layer is the address's to turn off
+  const s = await open(desktop, { query: '?seed=1&frames=3&room=rm_maingame&input=0+key_down+D&no-feel' });
   try {
+    assert.deepEqual(await s.page.evaluate(() => window.tamsovar.args()), ['--no-feel']);
     await checkAspect(s.page, desktop.viewport);
     await tap(s, 240, 400);
     await until(s.page, (d) => d.room === 'rm_story_intro', 'a click on the title leads to the story');

@@ -21,6 +21,7 @@ class web_display final : public sdl_display {
     web_page_poll(g, out);
     return true;
   }
+  void before_step(game& g) override { web_page_before_step(g); }
   // after the present: the page's first frame is one it shows
   void after_tick(game& g, int steps, double game_seconds) override {
     web_page_after_tick(g, steps, game_seconds);

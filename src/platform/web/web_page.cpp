@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,7 +20,11 @@ struct page_state {
   bool drawn = false;
   std::vector<input_event> replies;
   std::string dump;
-  std::vector<double> step_ms;  // the game's own time per step, for the benchmark page
+  std::vector<double> step_ms;    // the game's own time per step, for the benchmark page
+  std::vector<double> in_flight;  // beside each: the coins and gems flying after its tick
+  int fell_per_step = 0;          // the benchmark's storm of kills, enemies felled before each step
+  double fell_seconds = 0;        // the felling's own time, left out of the step's
+  long long felled = 0;
 };
 page_state page;
 
@@ -79,13 +84,25 @@ void web_page_poll(game& g, std::vector<input_event>& out) {
   page.dialog_shown = asking;
 }
 
-void web_page_after_tick(game&, int steps, double game_seconds) {
+void web_page_before_step(game& g) {
+  if (page.fell_per_step <= 0) return;
+  const auto started = std::chrono::steady_clock::now();
+  page.felled += bench_fell(g, page.fell_per_step);
+  page.fell_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void web_page_after_tick(game& g, int steps, double game_seconds) {
   if (steps <= 0) return;
   if (!page.drawn) {
     page.drawn = true;
     EM_ASM({ Module.tamsovarFirstFrame(); });
   }
-  if (page.step_ms.size() < 100000) page.step_ms.push_back(game_seconds * 1000 / steps);
+  game_seconds -= page.fell_seconds;
+  page.fell_seconds = 0;
+  if (page.step_ms.size() < 100000) {
+    page.step_ms.push_back(game_seconds * 1000 / steps);
+    page.in_flight.push_back(bench_rewards_in_flight(g));
+  }
 }
 
 }  // namespace tamsovar
@@ -122,7 +139,23 @@ EMSCRIPTEN_KEEPALIVE int tamsovar_step_times(double* out, int max) {
   const int n = static_cast<int>(std::min<size_t>(page.step_ms.size(), static_cast<size_t>(max)));
   for (int i = 0; i < n; ++i) out[i] = page.step_ms[static_cast<size_t>(i)];
   page.step_ms.clear();
+  page.in_flight.clear();
   return n;
+}
+
+// For the benchmark page: the coins and gems in flight after each tick whose step time
+// tamsovar_step_times would return, oldest first (read it before that).
+EMSCRIPTEN_KEEPALIVE int tamsovar_rewards_in_flight(double* out, int max) {
+  const int n = static_cast<int>(std::min<size_t>(page.in_flight.size(), static_cast<size_t>(max)));
+  for (int i = 0; i < n; ++i) out[i] = page.in_flight[static_cast<size_t>(i)];
+  return n;
+}
+
+// For the benchmark page: from now on, up to n of the wave's enemies fall before each step
+// (0 stops it); the number felled so far.
+EMSCRIPTEN_KEEPALIVE double tamsovar_bench_fell(int n) {
+  page.fell_per_step = n;
+  return static_cast<double>(page.felled);
 }
 
 // For the benchmark page: a battle in a late area under many lure charges, whose first wave

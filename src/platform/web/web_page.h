@@ -15,6 +15,8 @@ namespace tamsovar {
 void web_page_attach(game& g);
 // Before a tick's steps: what the page asked for since the last tick, as input or as a pause.
 void web_page_poll(game& g, std::vector<input_event>& out);
+// Before each step: what the benchmark page asked to happen in the world (nothing in play).
+void web_page_before_step(game& g);
 // After a tick and its present: `steps` steps took `game_seconds` of simulation and draw-list
 // building.
 void web_page_after_tick(game& g, int steps, double game_seconds);
