@@ -33,6 +33,7 @@ void sdl_display::offer(platform_services& services, bool visible) {
 audio_service* sdl_display::open_audio(asset_store& assets, std::string& error) {
   if (!audio_.open(error)) return nullptr;
   audio_.load_later(std::move(assets.scores));  // rendered between frames, the title's first
+  audio_.hold_loading(true);                    // from the first frame shown on
   return &audio_;
 }
 
@@ -41,7 +42,10 @@ bool sdl_display::poll(game& g, std::vector<input_event>& out) {
   return window_->poll(out);
 }
 
-void sdl_display::present(const canvas& c) { window_->present(c); }
+void sdl_display::present(const canvas& c) {
+  window_->present(c);
+  audio_.hold_loading(false);  // the sound's rendering waits for the first frame shown
+}
 
 bool sdl_display::save_png(const std::string& path, std::string& error) { return window_->save_png(path, error); }
 
