@@ -21,8 +21,9 @@ target_link_libraries(tamsovar_core PUBLIC ZLIB::ZLIB)
 target_compile_options(tamsovar_core PUBLIC -O2)
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/platform/sdl/*.cpp src/platform/web/*.cpp)
+list(FILTER web_sources EXCLUDE REGEX "/src/platform/sdl/desktop_display\\.cpp$")  # the page has its own
 add_executable(tamsovar src/main.cpp ${web_sources})
-target_compile_definitions(tamsovar PRIVATE TAMSOVAR_HAVE_SDL=1 TAMSOVAR_NO_PNG=1)
+target_compile_definitions(tamsovar PRIVATE TAMSOVAR_NO_PNG=1)
 target_link_libraries(tamsovar PRIVATE tamsovar_core SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
 set_target_properties(tamsovar PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
