@@ -170,6 +170,7 @@ struct session {
   bool window = false;              // a window or a page shows every tick
 #ifdef TAMSOVAR_HAVE_SDL
   sdl_platform* sdl = nullptr;
+  sdl_audio* audio = nullptr;  // its rendering waits for the first frame shown
 #endif
   long long f = 0;
   step_clock clock;
@@ -234,6 +235,7 @@ struct session {
     const double game_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 #ifdef TAMSOVAR_HAVE_SDL
     if (sdl && steps > 0) sdl->present(g.screen);
+    if (audio && steps > 0) audio->hold_loading(false);
 #endif
 #ifdef __EMSCRIPTEN__
     web_page_after_tick(g, steps, game_seconds);  // after the present: the page's first frame is one it shows
@@ -414,6 +416,7 @@ int main(int argc, char** argv) {
     if (desktop_audio.open(err)) {
       services.audio = &desktop_audio;
       desktop_audio.load_later(std::move(assets.scores));  // rendered between frames, the title's first
+      desktop_audio.hold_loading(true);                    // from the first frame shown on
     } else {
       std::fprintf(stderr, "tamsovar: no sound: %s\n", err.c_str());
     }
@@ -464,6 +467,7 @@ int main(int argc, char** argv) {
   }
 #ifdef TAMSOVAR_HAVE_SDL
   s.sdl = sdl.get();
+  if (services.audio == &desktop_audio) s.audio = &desktop_audio;
   s.window = want_window;
 #endif
   if (opt.headless) {

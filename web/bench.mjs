@@ -3,7 +3,10 @@
 // the DevTools protocol, the browser's cache off, and a server whose responses wait 150 ms and
 // share one 9 Mbit/s link (web/serve.py --shape). Each round times a bare SDL2 page built with
 // the same emscripten (web/bare, built on first use), then the game's first visit and its
-// second (service worker warm, same profile). Then the frame interval of an ordinary battle
+// second (service worker warm, same profile). The cache is off while a visit loads, as nothing
+// is cached yet on a first one; after the first frame it is on, as a phone's is, so the copies
+// the page keeps for the next visit come from what it has just downloaded, not from the
+// network a second time. Then the frame interval of an ordinary battle
 // and of a big wave at scale 3 (CPU not slowed unless --cpu), and the game's own time per
 // step. A report, not a test: it passes no judgement.
 //
@@ -111,7 +114,8 @@ async function phonePage(context, cpu = 4) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
   await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  page.cache = (on) => cdp.send('Network.setCacheDisabled', { cacheDisabled: !on });
+  await page.cache(false);
   return page;
 }
 const htmlArrived = (page) => page.evaluate(() => performance.getEntriesByType('navigation')[0].responseEnd);
@@ -133,7 +137,10 @@ try {
     page = await phonePage(context);
     const before = logged().length;
     await page.goto(url + 'game/', { waitUntil: 'commit' });
-    await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
+    // polled often: the cache goes on well before the page keeps its copies (500 ms later)
+    await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null,
+                               { timeout: 60000, polling: 10 });
+    await page.cache(true);
     const first = await page.evaluate(() => window.tamsovar.firstFrameMs());
     const js = (await page.evaluate(() => (window.tamsovar.scriptStartMs ? window.tamsovar.scriptStartMs() : NaN))) -
                (await htmlArrived(page));
@@ -142,6 +149,7 @@ try {
     const visit = logged().slice(before).filter((l) => l[2] === '200');
     const counts = {};
     for (const l of visit) counts[l[1]] = (counts[l[1]] || 0) + 1;
+    await page.cache(false);
     await page.goto(url + 'game/');
     await page.waitForFunction(() => window.tamsovar && window.tamsovar.firstFrameMs() !== null, null, { timeout: 60000 });
     const second = await page.evaluate(() => window.tamsovar.firstFrameMs());
@@ -150,11 +158,12 @@ try {
     rows.bare.push(bare), rows.first.push(first), rows.ratio.push(first / bare), rows.second.push(second);
     rows.bareJs.push(bareJs), rows.js.push(js), rows.jsGap.push(js - bareJs);
     rows.bytes.push(visit.reduce((n, l) => n + Number(l[4]), 0) / 1024);
-    rows.fetchedTwice.push(Object.values(counts).filter((n) => n > 1).length);
+    const twice = Object.keys(counts).filter((k) => counts[k] > 1);
+    rows.fetchedTwice.push(twice.length);
     console.log(`round ${r + 1}: bare ${bare.toFixed(0)} ms, game ${first.toFixed(0)} ms (${(first / bare).toFixed(2)}x), ` +
                 `second visit ${second.toFixed(0)} ms, index.js starts ${js.toFixed(0)} ms after the HTML ` +
                 `(bare ${bareJs.toFixed(0)}), ${kb(rows.bytes[r] * 1024)} over ${visit.length} downloads` +
-                (rows.fetchedTwice[r] ? `, ${rows.fetchedTwice[r]} fetched twice: ${JSON.stringify(counts)}` : ''));
+                (twice.length ? `, fetched more than once: ${twice.map((k) => `${k} ${counts[k]}x`).join(', ')}` : ''));
   }
   console.log(`\n${rounds} rounds, min / median / max`);
   console.log(`  bare SDL2 page, navigation to its first frame      ${mmm(rows.bare)}`);

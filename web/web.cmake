@@ -26,6 +26,9 @@ set(web_dir ${CMAKE_SOURCE_DIR}/web)
 target_link_options(tamsovar PRIVATE
   -Os -sMALLOC=emmalloc -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sMINIFY_HTML=0
+  # SDL's renderer uses none of WebGL's extensions: enabling all ~35 of them with the context
+  # cost a round trip to the GPU each (170 ms at start on a slow phone)
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json
   -sEXPORTED_RUNTIME_METHODS=@${web_dir}/runtime_methods.json
   -sEXPORTED_FUNCTIONS=@${web_dir}/exported_functions.json

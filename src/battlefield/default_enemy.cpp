@@ -43,10 +43,14 @@ constexpr double boss_music_distance = 120;
 // point at its position.
 double box_gap(const instance& a, const instance& b) {
   double al, at, ar, ab, bl, bt, br, bb;
-  if (!a.bbox(al, at, ar, ab)) al = ar = a.x, at = ab = a.y;
-  if (!b.bbox(bl, bt, br, bb)) bl = br = b.x, bt = bb = b.y;
-  const double dx = std::max({0.0, bl - ar, al - br});
-  const double dy = std::max({0.0, bt - ab, at - bb});
+  a.bbox(al, at, ar, ab);  // a missing box is the point where it stands
+  b.bbox(bl, bt, br, bb);
+  // the larger of 0 and the two gaps, the first of equals as std::max({...}) keeps it
+  double dx = 0, dy = 0;
+  if (dx < bl - ar) dx = bl - ar;
+  if (dx < al - br) dx = al - br;
+  if (dy < bt - ab) dy = bt - ab;
+  if (dy < at - bb) dy = at - bb;
   return dx == 0 ? dy : dy == 0 ? dx : std::hypot(dx, dy);
 }
 

@@ -108,17 +108,23 @@ void feel_layer::step_badges(game& g) {
       upgrade_pulse_.end());
   if (room_ != "rm_maingame") {
     affordable_.clear();
+    lit_before_known_ = false;
     return;
   }
   // an in-run upgrade that just came within reach pulses once
-  std::vector<uint64_t> now;
+  auto& now = lit_now_;
+  now.clear();
   g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) {
-    if (!u.lit()) return;
-    now.push_back(u.id);
-    if (std::find(affordable_.begin(), affordable_.end(), u.id) == affordable_.end() && !affordable_.empty() &&
-        !settings.reduced_motion)
-      upgrade_pulse_.push_back({u.id, upgrade_pulse_frames});
+    if (u.lit()) now.push_back(u.id);
   });
+  // the same ones lit as in the last frame (most frames): none came within reach or left it
+  if (lit_before_known_ && now == lit_before_) return;
+  lit_before_ = now;
+  lit_before_known_ = true;
+  for (uint64_t id : now)
+    if (std::find(affordable_.begin(), affordable_.end(), id) == affordable_.end() && !affordable_.empty() &&
+        !settings.reduced_motion)
+      upgrade_pulse_.push_back({id, upgrade_pulse_frames});
   // the first frame of a battle menu only learns what is affordable
   if (affordable_.empty() && !now.empty()) affordable_.push_back(0);
   for (uint64_t id : now)

@@ -62,6 +62,8 @@ class feel_layer : public presentation {
 
   const std::vector<coin>& coins() const { return coins_; }
   const drawn_counter& counter_of(counter c) const { return c == counter::gold ? gold_ : gems_; }
+  // The in-run upgrades pulsing (id, frames left): each once when it comes within reach.
+  const std::vector<std::pair<uint64_t, double>>& upgrade_pulses() const { return upgrade_pulse_; }
 
  private:
   struct source {
@@ -105,6 +107,8 @@ class feel_layer : public presentation {
   // badges: which in-run upgrades could be bought last frame, and their pulses
   std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
   std::vector<uint64_t> affordable_;
+  std::vector<uint64_t> lit_now_, lit_before_;  // the lit upgrades' ids, this frame and the last
+  bool lit_before_known_ = false;               // lit_before_ is the last battle frame's
 };
 
 // What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain

@@ -231,7 +231,7 @@ class sprite_parser {
       cur_->scale = n[0];
     } else if (cmd == "frame") {
       if (cur_->w <= 0) return fail("'frame' before 'size'");
-      cur_->frames.emplace_back(store_.keep_pixels ? static_cast<size_t>(cur_->w * cur_->h) : 0, 0);
+      cur_->frames.emplace_back(store_.keep_pixels ? static_cast<size_t>(cur_->w * cur_->h) : 0);  // transparent
       row_x_ = row_y_ = 0;
     } else if (cmd == "end") {
       finish();
@@ -415,7 +415,7 @@ int glyph_index(uint32_t cp) {
 }
 
 const sprite_asset* asset_store::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;
 }
 

@@ -109,9 +109,30 @@ class asset_store {
   bool paint_pages = true;
 
  private:
-  std::unordered_map<std::string, const sprite_asset*> by_name_;
+  // asked by a view of the name: no string is made for a look-up
+  struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const sprite_asset*, name_hash, std::equal_to<>> by_name_;
   std::unique_ptr<std::mutex> missing_lock_ = std::make_unique<std::mutex>();  // keeps the store movable
   mutable std::vector<std::string> missing_;
+};
+
+// A sprite a kind shows by name again and again (a pose per mode): looked up by its name the
+// first time it is asked for, the pointer after that.
+class named_sprite {
+ public:
+  explicit constexpr named_sprite(std::string_view name) : name_(name) {}
+  const sprite_asset* get(const asset_store& a) {
+    if (!looked_) s_ = a.sprite(name_), looked_ = true;
+    return s_;
+  }
+
+ private:
+  std::string_view name_;
+  const sprite_asset* s_ = nullptr;
+  bool looked_ = false;
 };
 
 // The whole of a file; false when it cannot be read. One read, no stream: the browser's file

@@ -146,9 +146,16 @@ void game::deliver_input(const input_event& e) {
 void game::run_timers() {
   // Creation order, as every phase; the list holds only instances that set a timer.
   auto& timed = instances.timed();
-  // Mostly in order already (instances join as they set their first timer): sort only when not.
-  const auto by_id = [](instance* a, instance* b) { return a->id < b->id; };
-  if (!std::is_sorted(timed.begin(), timed.end(), by_id)) std::sort(timed.begin(), timed.end(), by_id);
+  // Mostly in order already (instances join as they set their first timer): sort only when
+  // one joined behind a later-made one.
+  if (instances.timed_unsorted()) {
+    std::sort(timed.begin(), timed.end(), [](instance* a, instance* b) { return a->id < b->id; });
+    instances.timed_unsorted() = false;
+  }
+  // Whether every instance passed still has a timer running, and no timer was touched by an
+  // event meanwhile: then the list stays as it is (the removed leave it at the compaction).
+  const uint64_t writes = detail::timer_writes;
+  bool all_running = true;
   // A timer that fires may arm others: those instances join at the end and wait for the next
   // frame, so the walk stops at today's length (by index: joining may move the storage).
   const size_t due = timed.size();
@@ -174,7 +181,9 @@ void game::run_timers() {
         i->on_timer(static_cast<int>(n));
       }
     }
+    if (live == 0 && !i->removed) all_running = false;
   }
+  if (all_running && writes == detail::timer_writes) return;
   // Instances with no timer left running leave the list until they set one again.
   timed.erase(std::remove_if(timed.begin(), timed.end(),
                              [](instance* i) {
@@ -192,7 +201,8 @@ void game::run_timers() {
 void game::run_steps() {
   each_live([](instance& i) {
     i.on_step();
-    if (i.removed || !i.sprite_index || i.sprite_index->speed == 0 || i.image_speed == 0) return;
+    // a still frame (a face, a layer) is told by its own field, before its sprite is read
+    if (i.removed || i.image_speed == 0 || !i.sprite_index || i.sprite_index->speed == 0) return;
     const double n = i.sprite_index->frame_count();
     i.image_index += i.sprite_index->speed * i.image_speed;
     if (i.image_index >= n || i.image_index < 0) {

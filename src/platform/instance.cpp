@@ -44,12 +44,7 @@ void instance::draw_self(canvas& c) const {
     c.sprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
 }
 
-void instance::set_sprite(std::string_view name) {
-  const sprite_asset* s = g.assets.sprite(name);
-  if (s == sprite_index) return;
-  sprite_index = s;
-  image_index = 0;
-}
+void instance::set_sprite(std::string_view name) { set_sprite(g.assets.sprite(name)); }
 
 bool instance::contains(double px, double py) const {
   double l, t, r, b;

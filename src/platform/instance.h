@@ -65,12 +65,19 @@ struct async_event {
   std::string text;     // text_reply: what was typed
 };
 
+namespace detail {
+// Counts the timer accesses that may write (any game on this thread): the timer phase tells
+// by it whether a timer event touched a timer it had already passed.
+inline thread_local uint64_t timer_writes = 0;
+}  // namespace detail
+
 // The twelve timers of an instance. Setting one tells the world, so the timer phase visits
 // only instances with a timer running instead of every instance every frame.
 class timer_bank {
  public:
   double& operator[](size_t n) {
     live_ |= static_cast<uint16_t>(1u << n);  // a write may start it: the timer phase looks at it
+    ++detail::timer_writes;
     if (!armed_) arm();
     return t_[n];
   }
@@ -168,6 +175,11 @@ class instance {
   // Helpers.
   void draw_self(canvas& c) const;
   void set_sprite(std::string_view name);  // keeps the frame when the sprite is the same
+  void set_sprite(const sprite_asset* s) {
+    if (s == sprite_index) return;
+    sprite_index = s;
+    image_index = 0;
+  }
   // Marks the instance; it takes no further events and goes at the end of the phase.
   void remove();
   bool is(const kind_info& k) const { return kind->is_a(k); }

@@ -38,6 +38,7 @@ bool save_writer::submit(const std::filesystem::path& path, std::string text) {
     if (r.ok && written) written(path, text);
     std::lock_guard lock(mutex_);
     results_.push_back(r);
+    have_results_.store(true, std::memory_order_release);
     return r.ok;
   }
   {
@@ -55,7 +56,10 @@ void save_writer::flush() {
 }
 
 std::vector<write_result> save_writer::take_results() {
+  // asked every frame: the lock only when there is something to take
+  if (!have_results_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  have_results_.store(false, std::memory_order_relaxed);
   std::vector<write_result> out;
   out.swap(results_);
   return out;
@@ -75,6 +79,7 @@ void save_writer::run() {
     lock.lock();
     busy_ = false;
     results_.push_back(std::move(r));
+    have_results_.store(true, std::memory_order_release);
     if (pending_.empty()) idle_.notify_all();
   }
 }

@@ -8,6 +8,7 @@
 // Without a thread (the default, which tests and tools rely on) submit() writes at once.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,6 +64,7 @@ class save_writer {
   std::map<std::filesystem::path, std::string> pending_;
   bool busy_ = false, stop_ = false;
   std::vector<write_result> results_;
+  std::atomic<bool> have_results_{false};  // results_ is not empty (set and cleared under the lock)
   std::thread thread_;
 };
 

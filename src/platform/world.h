@@ -148,9 +148,15 @@ class world {
   size_t size() const { return all_.size(); }
 
   void note_removed(instance* i) { removed_.push_back(i); }
-  void note_timed(instance* i) { timed_.push_back(i); }
+  void note_timed(instance* i) {
+    if (!timed_.empty() && timed_.back()->id > i->id) timed_unsorted_ = true;
+    timed_.push_back(i);
+  }
   // Instances that set a timer since they were last found with none running.
   std::vector<instance*>& timed() { return timed_; }
+  // Whether an instance joined the timed list after a later-made one; the timer phase sorts
+  // it then and clears this (leaving the list keeps the order).
+  bool& timed_unsorted() { return timed_unsorted_; }
   // Drops removed instances. Called by the frame at the end of every phase.
   void compact();
   // Ends every instance that is not persistent.
@@ -207,6 +213,7 @@ class world {
   uint64_t changes_ = 0;                   // instances made or dropped so far (compactions that dropped any)
   uint64_t drops_ = 0;                     // compactions that dropped any
   std::vector<instance*> timed_;
+  bool timed_unsorted_ = false;
   std::vector<instance*> touch_candidates_;
 };
 

@@ -78,14 +78,14 @@ void gold_upgrade::on_create() {
   alarm[0] = 15;  // the auto-buy timer
 }
 
+bool gold_upgrade::lit() const { return !truthy(maxxed) && reached(store.gold, price()); }
+
 void gold_upgrade::on_step() {
   // only developer mode buys every frame of a long hold
   repeat = truthy(store.devMode) ? hold_repeat::fast_after_120 : hold_repeat::every_tenth;
   if (reached(store.*(info->stat), stat_cap)) maxxed = 1;
-  default_upgrade_button::on_step();
+  step_face();  // the button's step, with lit() below
 }
-
-bool gold_upgrade::lit() const { return !truthy(maxxed) && reached(store.gold, price()); }
 
 void gold_upgrade::on_timer(int n) {
   if (n != 0) return;

@@ -26,7 +26,7 @@ struct gold_upgrade_info {
   const char* log_text;
 };
 
-class gold_upgrade : public default_upgrade_button {
+class gold_upgrade final : public default_upgrade_button {
   TAMSOVAR_KIND(gold_upgrade, default_upgrade_button)
  public:
   const gold_upgrade_info* info = nullptr;

@@ -19,7 +19,7 @@ void read_where_it_acts(s_t&, double) {}
 // The card promises 20 + 10 gems per earlier level, and the pick pays exactly that.
 double miner_gems(double level_after) { return 20 + 10 * (level_after - 1); }
 
-const std::array<perk_row, perk_count> perks{{
+constexpr std::array<perk_row, perk_count> perks{{
     {1, &s_t::perk_lvl_brawn, "Brawn", 9999,
      [](double c) { return "Gain +" + n(c + 1) + " Attack Damage (+1/lev)"; },
      [](s_t& s, double L) { s.attack_damage += L; }},
@@ -65,6 +65,14 @@ const std::array<perk_row, perk_count> perks{{
     {16, &s_t::perk_lvl_pinata, "Pinata", 3, [](double c) { return "+" + n(c + 1) + "% enemies drop item."; },
      read_where_it_acts},
 }};
+
+// The ids run from 1 in the table's order, so perk_count raised without its row (an id of 0
+// at the end) stops the build here instead of a level-up finding no perk for the last id.
+static_assert([] {
+  for (int i = 0; i < perk_count; ++i)
+    if (perks[static_cast<size_t>(i)].id != i + 1) return false;
+  return true;
+}());
 
 }  // namespace
 

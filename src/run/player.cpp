@@ -42,7 +42,7 @@ void run_player::on_create() {
   hit_check = 0;
   damaged = 0;
   depth = -10;
-  set_sprite("spr_player_run");
+  set_sprite(run_pose_.get(g.assets));
   // His body, whatever the pose: the swing's reach is the sword's, not his.
   set_mask(body_l, body_t, body_r, body_b);
   alarm[0] = std::ceil(60 / store.game_speed);
@@ -66,14 +66,14 @@ void run_player::on_step() {
   }
   if (mode == "run") {
     hud_->current_speed = 2;
-    set_sprite("spr_player_run");
+    set_sprite(run_pose_.get(g.assets));
     if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
   } else if (mode == "battle") {
     hud_->current_speed = 0;
-    set_sprite("spr_player_idle");
+    set_sprite(idle_pose_.get(g.assets));
     if (reached(attack_buffer, store.attack_buffer_cap)) {
       mode = "attack";
-      set_sprite("spr_player_attack");
+      set_sprite(attack_pose_.get(g.assets));
       image_index = 0;
       attack_buffer = 0;
       g.audio.play("sfx_slash");
@@ -95,7 +95,7 @@ void run_player::on_step() {
 void run_player::on_animation_end() {
   if (mode != "attack") return;
   mode = "battle";
-  set_sprite("spr_player_idle");
+  set_sprite(idle_pose_.get(g.assets));
   hit_check = 0;
 }
 

@@ -30,6 +30,7 @@ class run_player final : public player {
   void auto_summon();
   bool swinging() const;
   run_hud* hud_ = nullptr;
+  named_sprite run_pose_{"spr_player_run"}, idle_pose_{"spr_player_idle"}, attack_pose_{"spr_player_attack"};
   friend class player_sword;
 };
 

@@ -49,21 +49,10 @@ void button::set_face(button_face f) {
   set_mask(-w / 2, -h / 2, w / 2, h / 2);
 }
 
-double button::face_width() const {
-  return (sprite_index ? sprite_index->width() : size_of(face_).w) * image_xscale;
-}
-double button::face_height() const {
-  return (sprite_index ? sprite_index->height() : size_of(face_).h) * image_yscale;
-}
+double button::art_width() const { return size_of(face_).w * image_xscale; }
+double button::art_height() const { return size_of(face_).h * image_yscale; }
 
-double button::face_frame() const { return lit() ? store.color_scheme : 0; }
-
-void button::on_step() {
-  image_index = face_frame();
-  // a creator may have scaled the face after creating it
-  const double w = face_width(), h = face_height();
-  set_mask(-w / 2, -h / 2, w / 2, h / 2);
-}
+void button::on_step() { step_face(); }
 
 bool button::repeat_due(hold_repeat r, double count) {
   if (r == hold_repeat::none) return false;

@@ -10,6 +10,7 @@
 
 #include "platform/canvas.h"
 #include "platform/instance.h"
+#include "state/store.h"
 
 namespace tamsovar {
 
@@ -50,19 +51,27 @@ class button : public instance {
   // Picks the face set and sizes the tap box to it (scaled by image_xscale / image_yscale).
   void set_face(button_face f);
   button_face face() const { return face_; }
-  double face_width() const;
-  double face_height() const;
+  double face_width() const { return sprite_index ? sprite_index->width() * image_xscale : art_width(); }
+  double face_height() const { return sprite_index ? sprite_index->height() * image_yscale : art_height(); }
 
   // What a tap (or a repeat of a hold) does.
   virtual void on_tap() {}
   // Scheme face while true, grey face while false.
   virtual bool lit() const { return true; }
   // The face frame this frame: the scheme when lit, else grey. A few kinds differ.
-  virtual double face_frame() const;
+  virtual double face_frame() const { return lit() ? store.color_scheme : 0; }
   // Whether the action is due in this held frame (after the count was raised).
   static bool repeat_due(hold_repeat r, double count);
 
  protected:
+  // What every button's step does: the face for this frame, and the tap box sized to it (a
+  // creator may have scaled the face after creating it). Inline, so a final kind's step
+  // reads its own lit() without a call.
+  void step_face() {
+    image_index = face_frame();
+    const double w = face_width(), h = face_height();
+    set_mask(-w / 2, -h / 2, w / 2, h / 2);
+  }
   // Draws the face and the label; kinds that add lines below call it first.
   void draw_face(canvas& c) const;
   void draw_label(canvas& c) const;
@@ -70,6 +79,9 @@ class button : public instance {
   double label_y() const;
 
  private:
+  // the face set's own size when its art is missing, scaled
+  double art_width() const;
+  double art_height() const;
   button_face face_ = button_face::wide;
 };
 

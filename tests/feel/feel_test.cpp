@@ -69,6 +69,33 @@ struct felt_battle : testing::battle {
   }
 };
 
+// An in-run upgrade pulses once when it comes within reach, not again while it stays so,
+// and again once it has been out of reach; the menu's first frame only learns.
+TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
+  felt_battle b;
+  b->store.auto_upgrade = 0;
+  const auto pulses = [&] { return b.layer().upgrade_pulses().size(); };
+  const auto gold = [&](double g, int frames) {
+    b->store.gold = g;
+    b.run(frames);
+  };
+  gold(0, 2);
+  ASSERT_EQ(pulses(), 0u);
+  gold(1e9, 3);
+  EXPECT_EQ(pulses(), 0u) << "the first frame that sees them only learns";
+  gold(0, 1);
+  gold(1e9, 1);
+  const size_t all = pulses();
+  EXPECT_EQ(all, 12u) << "every upgrade came within reach";
+  gold(1e9, 5);
+  EXPECT_EQ(pulses(), all) << "staying within reach pulses no more";
+  gold(0, 1);
+  gold(1e9, 1);
+  EXPECT_EQ(pulses(), 2 * all) << "back within reach: again, while the first pulses fade";
+  gold(1e9, 60);
+  EXPECT_EQ(pulses(), 0u) << "and they fade";
+}
+
 TEST(feel, a_felled_wave_flies_as_a_few_coins_and_the_counter_lands_on_the_record) {
   felt_battle b;
   const double before = b->store.gold;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "test_support.h"
@@ -244,6 +245,43 @@ TEST_F(engine, timers_armed_by_a_timer_wait_a_frame_then_go_in_creation_order) {
   EXPECT_EQ(timers_of_a_frame(), std::vector<std::string>{"timer 0 older"});
   EXPECT_EQ(timers_of_a_frame(), std::vector<std::string>{"timer armer"});
   EXPECT_EQ(timers_of_a_frame(), (std::vector<std::string>{"timer 2 older", "timer 0 late", "timer 0 new"}));
+}
+
+// Whatever a test gives it to do when a timer fires.
+class timer_hook : public instance {
+  TAMSOVAR_KIND(timer_hook, instance)
+ public:
+  std::function<void(int)> fire;
+  void on_timer(int n) override {
+    if (fire) fire(n);
+  }
+};
+
+// A timer stopped by a later instance's timer event, after the phase passed it, leaves the
+// list at the phase's end as one that ran out does: set again in the next frame by an earlier
+// instance, it waits a frame like any newly set timer.
+TEST_F(engine, a_timer_stopped_behind_the_walk_waits_a_frame_when_set_again) {
+  auto* restarter = tg->create<timer_hook>(0, 0);
+  auto* target = tg->create<probe>(0, 0);
+  auto* stopper = tg->create<timer_hook>(0, 0);
+  target->tag = "target";
+  target->alarm[0] = 10;
+  stopper->alarm[0] = 1;
+  stopper->alarm[1] = 100;  // keeps it listed with a timer running
+  stopper->fire = [&](int n) {
+    if (n == 0) target->alarm[0] = -1;
+  };
+  restarter->alarm[0] = 2;
+  restarter->fire = [&](int n) {
+    if (n == 0) target->alarm[0] = 1;
+  };
+  std::vector<uint64_t> fired;
+  for (uint64_t f = 1; f <= 4; ++f) {
+    log.clear();
+    tg.run(1);
+    if (std::find(log.begin(), log.end(), "timer 0 target") != log.end()) fired.push_back(f);
+  }
+  EXPECT_EQ(fired, std::vector<uint64_t>{3});
 }
 
 TEST_F(engine, room_change_waits_for_frame_end_and_keeps_persistent) {

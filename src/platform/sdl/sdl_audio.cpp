@@ -295,7 +295,7 @@ double sdl_audio::group_gain(audio_group group) const { return fades_[index_of(g
 double sdl_audio::group_level(audio_group group) const { return fades_[index_of(group)].level; }
 
 void sdl_audio::advance(double seconds) {
-  load_for(pending_.name.empty() ? load_slice : hurried_slice);
+  if (!held_) load_for(pending_.name.empty() ? load_slice : hurried_slice);
   for (audio_group g : {audio_group::effects, audio_group::music}) {
     fade& f = fades_[index_of(g)];
     if (f.level == f.target) continue;

@@ -48,6 +48,8 @@ class sdl_audio : public audio_service {
   bool loading() const { return (loader_ && !loader_->done()) || stream_ != nullptr; }
   // Renders for about this long: what advance() does each frame while clips are owed.
   void load_for(std::chrono::microseconds budget);
+  // While held, advance() renders nothing: the start leaves the CPU to the first frame.
+  void hold_loading(bool held) { held_ = held; }
   void play(std::string_view name, bool loop = false) override;
   bool is_playing(std::string_view name) const override;
   void stop(std::string_view name) override;
@@ -93,6 +95,7 @@ class sdl_audio : public audio_service {
   std::map<std::string, clip_chunk, std::less<>> clips_;
   fade fades_[2];
   std::unique_ptr<clip_loader> loader_;
+  bool held_ = false;
   std::map<std::string, synth::clip_plan, std::less<>> plans_;
   std::unique_ptr<synth::clip_stream> stream_;  // the track whose samples are still coming
   int16_t* stream_out_ = nullptr;

@@ -379,7 +379,12 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
     if (!opt.settings_dir.empty()) p_->kept = read_window_settings(opt.settings_dir);
     p_->first_size(w, h);
   }
-  const Uint32 flags = opt.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
+  Uint32 flags = opt.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
+#ifdef __EMSCRIPTEN__
+  // The renderer is WebGL's: a window made without it would be made again by the renderer,
+  // and each time the canvas's drawing buffer is thrown away and allocated anew.
+  flags |= SDL_WINDOW_OPENGL;
+#endif
   p_->window = SDL_CreateWindow("Tamsovar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!p_->window) {
     error = SDL_GetError();
@@ -409,14 +414,18 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
   }
   // The pages go up a band of rows at a time, composed from the sprites' frames and the baked
   // glyphs: no CPU copy of a whole page is ever held, and each texel is sent once. Under WebGL
-  // each upload is a trip through the browser, so there a page goes up whole, at once.
-  std::vector<pixel> band;
+  // each upload is a trip through the browser, so there a page goes up whole, at once; it is
+  // still composed a band a call, as a browser optimises a function called often, not one
+  // called once. compose_band writes every texel: the buffer is not cleared first.
+  std::unique_ptr<pixel[]> band;
+  size_t band_size = 0;
+  constexpr int band_rows = 64;
   for (int p = 0; p < static_cast<int>(assets.pages.size()); ++p) {
     const atlas_page& pg = assets.pages[p];
 #ifdef __EMSCRIPTEN__
-    const int band_rows = pg.h;
+    const int upload_rows = pg.h;
 #else
-    constexpr int band_rows = 64;
+    const int upload_rows = band_rows;
 #endif
     SDL_Texture* t = SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pg.w, pg.h);
     if (!t) {
@@ -424,12 +433,14 @@ bool sdl_platform::open(asset_store& assets, const options& opt, std::string& er
       return false;
     }
     p_->pages.push_back(t);
-    band.resize(static_cast<size_t>(pg.w) * band_rows);
-    for (int y = 0; y < pg.h; y += band_rows) {
-      const int rows = std::min(band_rows, pg.h - y);
-      assets.compose_band(p, y, rows, band.data());
+    if (const size_t n = static_cast<size_t>(pg.w) * upload_rows; n > band_size)
+      band.reset(new pixel[n]), band_size = n;
+    for (int y = 0; y < pg.h; y += upload_rows) {
+      const int rows = std::min(upload_rows, pg.h - y);
+      for (int b = 0; b < rows; b += band_rows)
+        assets.compose_band(p, y + b, std::min(band_rows, rows - b), band.get() + static_cast<size_t>(b) * pg.w);
       const SDL_Rect r{0, y, pg.w, rows};
-      SDL_UpdateTexture(t, &r, band.data(), pg.w * 4);
+      SDL_UpdateTexture(t, &r, band.get(), pg.w * 4);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
