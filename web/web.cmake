@@ -3,7 +3,10 @@
 # packed beside it by scripts/web (web/pack.py), for the page to fetch. SDL2, SDL2_mixer and
 # zlib come from the prefix (scripts/web-deps builds them); TAMSOVAR_HOST_INCLUDE holds only
 # Debian's header-only fmt and fast_float, which stand in for the floating-point to_chars
-# this libc++ lacks. Built for size: every byte is downloaded by every player.
+# this libc++ lacks. Every byte is downloaded by every player, but the start on a slow phone
+# is the game's own code too: it is compiled for speed (-O2 rather than -Os: about 200 ms less
+# from the runtime to the first frame at a quarter of a desktop's speed, for 37 KB more with
+# brotli), and linked for size.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)  # save codes are compressed
@@ -15,11 +18,12 @@ target_include_directories(tamsovar_core PUBLIC src)
 target_include_directories(tamsovar_core SYSTEM PUBLIC ${TAMSOVAR_HOST_INCLUDE})
 target_compile_definitions(tamsovar_core PUBLIC TAMSOVAR_ASSET_DIR="/assets" TAMSOVAR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tamsovar_core PUBLIC ZLIB::ZLIB)
-target_compile_options(tamsovar_core PUBLIC -Os)
+target_compile_options(tamsovar_core PUBLIC -O2)
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/platform/sdl/*.cpp src/platform/web/*.cpp)
+list(FILTER web_sources EXCLUDE REGEX "/src/platform/sdl/desktop_display\\.cpp$")  # the page has its own
 add_executable(tamsovar src/main.cpp ${web_sources})
-target_compile_definitions(tamsovar PRIVATE TAMSOVAR_HAVE_SDL=1 TAMSOVAR_NO_PNG=1)
+target_compile_definitions(tamsovar PRIVATE TAMSOVAR_NO_PNG=1)
 target_link_libraries(tamsovar PRIVATE tamsovar_core SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
 set_target_properties(tamsovar PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
