@@ -64,6 +64,8 @@ class feel_layer : public presentation {
   const drawn_counter& counter_of(counter c) const { return c == counter::gold ? gold_ : gems_; }
   // The in-run upgrades pulsing (id, frames left): each once when it comes within reach.
   const std::vector<std::pair<uint64_t, double>>& upgrade_pulses() const { return upgrade_pulse_; }
+  // A boss is on the field and its bar is shown.
+  bool boss_shown() const { return boss_alive_; }
 
  private:
   struct source {
