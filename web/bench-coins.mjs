@@ -1,14 +1,14 @@
 // The browser build's step time in a battle full of coins, with the feel layer and without it
 // (?no-feel), at CPU 1x and slowed 4x (the phone profile: 390 x 844 at three device pixels to
 // one, touch). Each measurement brings the benchmark page's wave of about 4,000 enemies
-// (Dark Lair, many lure charges), lets it stand a few seconds (the standing wave's step time),
-// then fells --kills N of its enemies before every step until the wave is gone: every kill
-// pays gold, and the layer sends coins flying to the counter. Printed for each: the game's own
+// (Dark Lair, many lure charges), lets it stand --warm seconds unmeasured and three measured
+// (the standing wave's step time), then fells --kills N of its enemies before every step
+// until the wave is gone: every kill pays gold, and the layer sends coins flying to the counter. Printed for each: the game's own
 // time per step (p50 / p95, simulation and draw list; the felling itself is left out), the
 // frame interval (p50 / p95), how many coins and gems flew (median and most at once) and how
 // many enemies fell. A report, not a test: it passes no judgement.
 //
-//   bash scripts/web && (cd web && npm ci) && node web/bench-coins.mjs [build/web] [--rounds 3] [--kills 20]
+//   bash scripts/web && (cd web && npm ci) && node web/bench-coins.mjs [build/web] [--rounds 3] [--kills 20] [--cpu 1,4] [--warm 5]
 import { chromiumArgs, phone, serve } from './support.mjs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -30,6 +30,7 @@ const flag = (name, fallback) => {
 const rounds = Number(flag('--rounds', 3));
 const kills = Number(flag('--kills', 20));
 const cpus = flag('--cpu', '1,4').split(',').map(Number);
+const warm = Number(flag('--warm', 5));
 const site = path.resolve(argv[0] || path.join(root, 'build/web'));
 
 const pct = (xs, p) => {
@@ -94,7 +95,8 @@ async function measure(feel, cpu) {
     await page.waitForFunction(() => JSON.parse(window.tamsovar.dump()).instances.length > 3000, null, { timeout: 60000 });
     const d = JSON.parse(await page.evaluate(() => window.tamsovar.dump()));
     const enemies = d.instances.filter((i) => (i.parents || []).includes('default_enemy')).length;
-    await page.waitForTimeout(1000);
+    // the wasm's hot code is compiled again, optimised, once it has run a while: measure after
+    await page.waitForTimeout(warm * 1000);
     await takeSteps(page);
     const standingFrames = await frames(page, { ms: 3000, storm: 0 });
     const standing = await takeSteps(page);

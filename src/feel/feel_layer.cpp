@@ -205,11 +205,19 @@ void feel_layer::step_coins(game& g) {
 
 void feel_layer::step_boss(game& g) {
   // bosses are few and of their own kinds: asking each kind is cheap, even in a full wave
+  // (the boss rows in the kinds' order, picked out once)
+  static const std::vector<const enemy_row*> boss_rows = [] {
+    std::vector<const enemy_row*> v;
+    for (const enemy_row* row : enemy_rows())
+      if (row->boss) v.push_back(row);
+    return v;
+  }();
   const default_enemy* boss = nullptr;
-  for (const enemy_row* row : enemy_rows()) {
-    if (!row->boss || boss) continue;
-    if (instance* i = g.instances.first(*row)) boss = static_cast<const default_enemy*>(i);
-  }
+  for (const enemy_row* row : boss_rows)
+    if (instance* i = g.instances.first(*row)) {
+      boss = static_cast<const default_enemy*>(i);
+      break;
+    }
   if (!boss) {
     boss_alive_ = false;
     boss_id_ = 0;

@@ -1,6 +1,7 @@
 #include "run/player.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "battlefield/default_enemy.h"
 #include "platform/game.h"
@@ -15,6 +16,8 @@
 namespace tamsovar {
 
 namespace {
+
+using namespace std::string_view_literals;  // the mode is asked every frame: lengths first
 
 constexpr double card_rage = 7, card_axes = 9;
 
@@ -49,7 +52,7 @@ void run_player::on_create() {
   g.create<player_sword>(x, y)->knight = this;
 }
 
-bool run_player::swinging() const { return mode == "attack" && !truthy(hit_check); }
+bool run_player::swinging() const { return mode == "attack"sv && !truthy(hit_check); }
 
 void run_player::on_step() {
   const double gs = store.game_speed;
@@ -59,16 +62,16 @@ void run_player::on_step() {
   if (store.active_slow > 0) attack_buffer -= store.attack_speed * gs / 2;
   // Mid-swing he swings on; only between swings does he look for the nearest enemy (a walk over
   // the whole field).
-  if (mode != "attack") {
+  if (mode != "attack"sv) {
     mode = "run";
     if (auto* e = g.instances.nearest<default_enemy>(x, y); e && box_gap(*this, *e) < attack_range)
       mode = "battle";
   }
-  if (mode == "run") {
+  if (mode == "run"sv) {
     hud_->current_speed = 2;
     set_sprite(run_pose_.get(g.assets));
     if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
-  } else if (mode == "battle") {
+  } else if (mode == "battle"sv) {
     hud_->current_speed = 0;
     set_sprite(idle_pose_.get(g.assets));
     if (reached(attack_buffer, store.attack_buffer_cap)) {
@@ -93,7 +96,7 @@ void run_player::on_step() {
 }
 
 void run_player::on_animation_end() {
-  if (mode != "attack") return;
+  if (mode != "attack"sv) return;
   mode = "battle";
   set_sprite(idle_pose_.get(g.assets));
   hit_check = 0;
