@@ -114,9 +114,13 @@ void feel_layer::step_badges(game& g) {
   // an in-run upgrade that just came within reach pulses once
   auto& now = lit_now_;
   now.clear();
-  g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) {
-    if (u.lit()) now.push_back(u.id);
-  });
+  if (upgrades_at_ != g.instances.changes() + 1) {
+    upgrades_.clear();
+    g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) { upgrades_.push_back(&u); });
+    upgrades_at_ = g.instances.changes() + 1;
+  }
+  for (const gold_upgrade* u : upgrades_)
+    if (!u->removed && u->lit()) now.push_back(u->id);
   // the same ones lit as in the last frame (most frames): none came within reach or left it
   if (lit_before_known_ && now == lit_before_) return;
   lit_before_ = now;

@@ -14,6 +14,7 @@
 namespace tamsovar {
 
 class instance;
+class gold_upgrade;
 
 class feel_layer : public presentation {
  public:
@@ -115,6 +116,8 @@ class feel_layer : public presentation {
   std::vector<uint64_t> affordable_;
   std::vector<uint64_t> lit_now_, lit_before_;  // the lit upgrades' ids, this frame and the last
   bool lit_before_known_ = false;               // lit_before_ is the last battle frame's
+  std::vector<gold_upgrade*> upgrades_;         // the in-run upgrades, in creation order,
+  uint64_t upgrades_at_ = 0;                    // as they were at the world's count of changes + 1
 };
 
 // What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain

@@ -123,6 +123,9 @@ class world {
   uint64_t drops() const { return drops_; }
   // How many instances have been made so far.
   uint64_t made() const { return made_; }
+  // How many instances have been made or dropped so far: a list of live instances taken at
+  // the same count still holds every one of them, in the same order.
+  uint64_t changes() const { return changes_; }
   int count(const kind_info& k);
   template <class K>
   int count() {
