@@ -106,7 +106,7 @@ void feel_layer::step_badges(game& g) {
   upgrade_pulse_.erase(
       std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [](const auto& p) { return p.second <= 0; }),
       upgrade_pulse_.end());
-  if (room_ != "rm_maingame") {
+  if (!in_battle_) {
     affordable_.clear();
     lit_before_known_ = false;
     return;
@@ -138,7 +138,7 @@ void feel_layer::step_badges(game& g) {
 void feel_layer::draw_badges(game& g, canvas& c) {
   const double beat = 0.5 + 0.5 * std::sin(static_cast<double>(frames_) * 0.12);
   const store_record& s = g.store;
-  if (room_ == "rm_maingame") {
+  if (in_battle_) {
     const bool claim = challenge_claimable(s);
     const hud* h = g.instances.first<hud>();
     const bool paused = h && truthy(h->game_paused);

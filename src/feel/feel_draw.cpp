@@ -67,7 +67,7 @@ perk_sides perk_line_sides(const std::string& info) {
 void feel_layer::draw_rewards(game& g, canvas& c) {
   const sprite_asset* gold = g.assets.sprite("spr_icon_gold");
   const sprite_asset* gem = g.assets.sprite("spr_icon_gem");
-  const bool veiled = room_ == "rm_maingame" && battle_veiled(g);
+  const bool veiled = in_battle_ && battle_veiled(g);
   if (!veiled)
     for (const riser& r : risers_) {
       text_style st = shadowed(font_id::main, yellow, orange);
@@ -107,7 +107,7 @@ void feel_layer::draw_rewards(game& g, canvas& c) {
 }
 
 void feel_layer::draw_boss(game& g, canvas& c) {
-  if (room_ != "rm_maingame" || battle_veiled(g)) return;
+  if (!in_battle_ || battle_veiled(g)) return;
   if (banner_ > 0) {
     // in quickly, held, out slowly
     const double age = 150 - banner_;
@@ -169,7 +169,7 @@ void feel_layer::draw_outcomes(game& g, canvas& c) {
 }
 
 void feel_layer::draw_wave_count(game& g, canvas& c) {
-  if (room_ != "rm_maingame" || battle_veiled(g)) return;
+  if (!in_battle_ || battle_veiled(g)) return;
   // counted list by list: the order does not matter here, and merging the kinds' lists into
   // creation order would cost more than the count
   int beyond = 0;

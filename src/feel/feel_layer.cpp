@@ -56,7 +56,7 @@ void feel_layer::shake(double pixels) {
 }
 
 bool feel_layer::target_of(counter which, double& x, double& y) const {
-  if (room_ == "rm_maingame") {
+  if (in_battle_) {
     x = 310;
     y = which == counter::gold ? 16 : 40;
     return true;
@@ -144,7 +144,7 @@ void feel_layer::pay_out(game& g, counter which, double amount, const std::vecto
     const double share = amount * weight[i] / total;
     const source& s = columns[i].second;
     fly(which, s.x, s.y, share);
-    if (which != counter::gold || room_ != "rm_maingame") continue;
+    if (which != counter::gold || !in_battle_) continue;
     // "+N" where the gold was paid, gathering the kills that follow in the same place
     auto r = std::find_if(risers_.begin(), risers_.end(), [&](const riser& q) {
       return q.column == columns[i].first && q.age < riser_merge_frames && q.which == which;
@@ -212,13 +212,16 @@ void feel_layer::step_boss(game& g) {
       if (row->boss) v.push_back(row);
     return v;
   }();
+  // none was live and none has been made since: removals cannot bring one
   const default_enemy* boss = nullptr;
-  for (const enemy_row* row : boss_rows)
-    if (instance* i = g.instances.first(*row)) {
-      boss = static_cast<const default_enemy*>(i);
-      break;
-    }
+  if (no_boss_made_ != g.instances.made() + 1)
+    for (const enemy_row* row : boss_rows)
+      if (instance* i = g.instances.first(*row)) {
+        boss = static_cast<const default_enemy*>(i);
+        break;
+      }
   if (!boss) {
+    no_boss_made_ = g.instances.made() + 1;
     boss_alive_ = false;
     boss_id_ = 0;
     if (banner_ > 0) banner_ -= 1;
@@ -245,6 +248,8 @@ void feel_layer::step(game& g) {
   if (g.room() != room_) {
     // a new screen: what was on its way to the old one's counters lands at once
     room_ = g.room();
+    in_battle_ = room_ == "rm_maingame";
+    room_balance_y_ = room_ == "rm_title" || room_ == "rm_menu_home" ? 26 : room_ == "rm_menu_cards" ? 122 : 0;
     coins_.clear();
     risers_.clear();
     gold_.in_flight = gems_.in_flight = 0;
@@ -252,9 +257,7 @@ void feel_layer::step(game& g) {
     boss_id_ = 0;
     boss_alive_ = false;
   }
-  if (room_ == "rm_title" || room_ == "rm_menu_home") balance_y_ = 26;
-  else if (room_ == "rm_menu_cards")
-    balance_y_ = 122;
+  if (room_balance_y_ > 0) balance_y_ = room_balance_y_;
   else if (const menu_screen* m = g.instances.first<menu_screen>(); m && m->show_gems)
     balance_y_ = 122;
   else
@@ -263,7 +266,7 @@ void feel_layer::step(game& g) {
   step_counter(g, gold_, counter::gold, g.store.gold);
   step_counter(g, gems_, counter::gems, g.store.gems);
   step_coins(g);
-  if (room_ == "rm_maingame") step_boss(g);
+  if (in_battle_) step_boss(g);
   step_badges(g);
   // the shake settles by itself; its direction is the layer's own roll
   shake_ *= shake_decay;

@@ -64,6 +64,8 @@ class feel_layer : public presentation {
   const drawn_counter& counter_of(counter c) const { return c == counter::gold ? gold_ : gems_; }
   // The in-run upgrades pulsing (id, frames left): each once when it comes within reach.
   const std::vector<std::pair<uint64_t, double>>& upgrade_pulses() const { return upgrade_pulse_; }
+  // A boss is on the field and its bar is shown.
+  bool boss_shown() const { return boss_alive_; }
 
  private:
   struct source {
@@ -89,6 +91,9 @@ class feel_layer : public presentation {
 
   random_source dice_{0x5eed};
   std::string room_;
+  // what the step asks of the room's name, worked out when the room changes
+  bool in_battle_ = false;     // the battle screen
+  double room_balance_y_ = 0;  // where this room always shows the gem balance (0: only a menu may)
   uint64_t seen_id_ = 0;
   uint64_t frames_ = 0;
   drawn_counter gold_, gems_;
@@ -104,6 +109,7 @@ class feel_layer : public presentation {
   std::string boss_name_;
   double banner_ = 0;
   bool boss_alive_ = false;
+  uint64_t no_boss_made_ = 0;  // the world's count of instances made + 1 when no boss was live
   // badges: which in-run upgrades could be bought last frame, and their pulses
   std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
   std::vector<uint64_t> affordable_;

@@ -121,6 +121,8 @@ class world {
   // How many compactions have dropped instances: a pointer to a live instance taken at the
   // same count still points at it (its memory is only given back when a compaction drops it).
   uint64_t drops() const { return drops_; }
+  // How many instances have been made so far.
+  uint64_t made() const { return made_; }
   int count(const kind_info& k);
   template <class K>
   int count() {

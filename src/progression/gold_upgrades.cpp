@@ -78,8 +78,6 @@ void gold_upgrade::on_create() {
   alarm[0] = 15;  // the auto-buy timer
 }
 
-bool gold_upgrade::lit() const { return !truthy(maxxed) && reached(store.gold, price()); }
-
 void gold_upgrade::on_step() {
   // only developer mode buys every frame of a long hold
   repeat = truthy(store.devMode) ? hold_repeat::fast_after_120 : hold_repeat::every_tenth;

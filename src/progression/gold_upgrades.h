@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/numbers.h"
 #include "progression/battle_menu.h"
 #include "state/store.h"
 
@@ -37,7 +38,8 @@ class gold_upgrade final : public default_upgrade_button {
   void on_step() override;
   void on_timer(int n) override;
   void on_tap() override;  // a held frame due to act
-  bool lit() const override;
+  // asked of every button every battle frame (its face, and the feel layer's badges)
+  bool lit() const override { return !truthy(maxxed) && reached(store.gold, price()); }
   void on_draw(canvas& c) override;
   void describe(field_sink& out) const override;
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "battlefield/default_enemy.h"
+#include "battlefield/enemies.h"
 #include "feel/feel_layer.h"
 #include "home/codes.h"
 #include "home/home_fixture.h"
@@ -94,6 +95,28 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
   EXPECT_EQ(pulses(), 2 * all) << "back within reach: again, while the first pulses fade";
   gold(1e9, 60);
   EXPECT_EQ(pulses(), 0u) << "and they fade";
+}
+
+// The boss bar follows the boss: made after frames without one, fallen, and made again.
+TEST(feel, the_boss_bar_comes_with_each_boss_and_goes_when_it_falls) {
+  felt_battle b;
+  const enemy_row* row = nullptr;
+  for (const enemy_row* r : enemy_rows())
+    if (r->boss) row = r;
+  ASSERT_NE(row, nullptr);
+  b.run(5);
+  ASSERT_FALSE(b.layer().boss_shown());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    enemy* boss = spawn_enemy(*b.g, *row, 2000, battle_ground_y);
+    b.run(1);
+    EXPECT_TRUE(b.layer().boss_shown());
+    boss->remove();
+    b.run(1);
+    EXPECT_FALSE(b.layer().boss_shown());
+    b.run(3);
+    EXPECT_FALSE(b.layer().boss_shown());
+  }
 }
 
 TEST(feel, a_felled_wave_flies_as_a_few_coins_and_the_counter_lands_on_the_record) {
