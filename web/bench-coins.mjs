@@ -9,24 +9,15 @@
 // many enemies fell. A report, not a test: it passes no judgement.
 //
 //   bash scripts/web && (cd web && npm ci) && node web/bench-coins.mjs [build/web] [--rounds 3] [--kills 20] [--cpu 1,4] [--warm 5]
-import { chromiumArgs, phone, serve } from './support.mjs';
+import { chromiumArgs, loadChromium, phone, serve, takeFlag } from './support.mjs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const { chromium } = await import('playwright-core').catch(() => {
-  console.error('bench-coins: playwright-core is not installed: run `npm ci` in web/ first (bash scripts/check-web does it)');
-  process.exit(2);
-});
+const chromium = await loadChromium('bench-coins');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const argv = process.argv.slice(2);
-const flag = (name, fallback) => {
-  const i = argv.indexOf(name);
-  if (i < 0) return fallback;
-  const v = argv[i + 1];
-  argv.splice(i, 2);
-  return v;
-};
+const flag = (name, fallback) => takeFlag(argv, name, fallback);
 const rounds = Number(flag('--rounds', 3));
 const kills = Number(flag('--kills', 20));
 const cpus = flag('--cpu', '1,4').split(',').map(Number);

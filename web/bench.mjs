@@ -20,22 +20,13 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { chromiumArgs, phone, serve } from './support.mjs';
+import { chromiumArgs, loadChromium, phone, serve, takeFlag } from './support.mjs';
 
-const { chromium } = await import('playwright-core').catch(() => {
-  console.error('bench: playwright-core is not installed: run `npm ci` in web/ first (bash scripts/check-web does it)');
-  process.exit(2);
-});
+const chromium = await loadChromium('bench');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const argv = process.argv.slice(2);
-const flag = (name, fallback) => {
-  const i = argv.indexOf(name);
-  if (i < 0) return fallback;
-  const v = argv[i + 1];
-  argv.splice(i, 2);
-  return v;
-};
+const flag = (name, fallback) => takeFlag(argv, name, fallback);
 const rounds = Number(flag('--rounds', 5));
 const frameCpu = Number(flag('--cpu', 1));
 const noFrames = argv.includes('--no-frames') ? (argv.splice(argv.indexOf('--no-frames'), 1), true) : false;

@@ -16,22 +16,13 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromiumArgs, phone, serve } from './support.mjs';
+import { chromiumArgs, loadChromium, phone, serve, takeFlag } from './support.mjs';
 
-const { chromium } = await import('playwright-core').catch(() => {
-  console.error('shots: playwright-core is not installed: run `npm ci` in web/ first (bash scripts/check-web does it)');
-  process.exit(2);
-});
+const chromium = await loadChromium('shots');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const argv = process.argv.slice(2);
-const flag = (name, fallback) => {
-  const i = argv.indexOf(name);
-  if (i < 0) return fallback;
-  const v = argv[i + 1];
-  argv.splice(i, 2);
-  return v;
-};
+const flag = (name, fallback) => takeFlag(argv, name, fallback);
 const out = path.resolve(flag('--out', path.join(root, 'build/web-shots/feel')));
 const desktop = flag('--desktop', null);
 const only = flag('--only', null);

@@ -23,3 +23,22 @@ export function serve(folder, { log, shape } = {}) {
     child.once('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
 }
+
+// playwright-core from web/node_modules, or a clear word on how to get it.
+export async function loadChromium(tool) {
+  const mod = await import('playwright-core').catch(() => null);
+  if (!mod) {
+    console.error(`${tool}: playwright-core is not installed: run \`npm ci\` in web/ first (bash scripts/check-web does it)`);
+    process.exit(2);
+  }
+  return mod.chromium;
+}
+
+// Takes `name value` out of argv and answers the value, or fallback when the flag is absent.
+export function takeFlag(argv, name, fallback) {
+  const i = argv.indexOf(name);
+  if (i < 0) return fallback;
+  const v = argv[i + 1];
+  argv.splice(i, 2);
+  return v;
+}
