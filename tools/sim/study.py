@@ -113,20 +113,21 @@ def merge(results, out, meta):
             shard_summary.setdefault(r["key"], r["value"])
     if header is None:
         raise ShardFault("no shard returned any runs")
-    si, ri = header.index("seed"), header.index("run")
-    rows.sort(key=lambda r: (int(r[si]), int(r[ri])))
-    with open(os.path.join(out, "runs.csv"), "w", newline="") as f:
+    _write_sorted(os.path.join(out, "runs.csv"), header, rows, ("seed", int), ("run", int))
+    if lheader:
+        _write_sorted(os.path.join(out, "ledger.csv"), lheader, lrows, ("seed", int), ("frame", float))
+    write_summary(out, meta, shard_summary)
+
+
+def _write_sorted(path, header, rows, *by):
+    """Writes the merged rows with a shard column, sorted by the named columns (each read
+    with its own type), so the order does not depend on which shard came back first."""
+    cols = [(header.index(name), kind) for name, kind in by]
+    rows.sort(key=lambda r: tuple(kind(r[i]) for i, kind in cols))
+    with open(path, "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(header + ["shard"])
         w.writerows(rows)
-    if lheader:
-        lsi, lfi = lheader.index("seed"), lheader.index("frame")
-        lrows.sort(key=lambda r: (int(r[lsi]), float(r[lfi])))
-        with open(os.path.join(out, "ledger.csv"), "w", newline="") as f:
-            w = csv.writer(f, lineterminator="\n")
-            w.writerow(lheader + ["shard"])
-            w.writerows(lrows)
-    write_summary(out, meta, shard_summary)
 
 
 def write_summary(out, meta, shard_summary):
