@@ -9,7 +9,7 @@
 // many enemies fell. A report, not a test: it passes no judgement.
 //
 //   bash scripts/web && (cd web && npm ci) && node web/bench-coins.mjs [build/web] [--rounds 3] [--kills 20] [--cpu 1,4] [--warm 5]
-import { chromiumArgs, loadChromium, phone, serve, takeFlag } from './support.mjs';
+import { chromiumArgs, loadChromium, pct, phone, serve, takeFlag } from './support.mjs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -24,11 +24,6 @@ const cpus = flag('--cpu', '1,4').split(',').map(Number);
 const warm = Number(flag('--warm', 5));
 const site = path.resolve(argv[0] || path.join(root, 'build/web'));
 
-const pct = (xs, p) => {
-  if (!xs.length) return NaN;
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-};
 
 // A player past the story and the lessons, so no lesson stands over the battle.
 const save = '[save1]\nstory_scene=1\ntutorial=7\n';

@@ -20,7 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { chromiumArgs, loadChromium, phone, serve, takeFlag } from './support.mjs';
+import { chromiumArgs, loadChromium, pct, phone, serve, takeFlag } from './support.mjs';
 
 const chromium = await loadChromium('bench');
 
@@ -35,10 +35,6 @@ const bareSite = path.join(root, 'build/web-bare');
 const shots = process.env.SHOTS || path.join(root, 'build/web-shots');
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
-const pct = (xs, p) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-};
 const mmm = (xs, unit = ' ms', digits = 0) => {
   const s = [...xs].sort((a, b) => a - b);
   return `${s[0].toFixed(digits)} / ${pct(s, 50).toFixed(digits)} / ${s[s.length - 1].toFixed(digits)}${unit}`;

@@ -34,6 +34,13 @@ export async function loadChromium(tool) {
   return mod.chromium;
 }
 
+// The p-th percentile of a list of numbers (NaN for an empty one).
+export function pct(xs, p) {
+  if (!xs.length) return NaN;
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+}
+
 // Takes `name value` out of argv and answers the value, or fallback when the flag is absent.
 export function takeFlag(argv, name, fallback) {
   const i = argv.indexOf(name);

@@ -7,7 +7,6 @@ source and the ledger; and an HTML page with the plots and each policy's summary
 
 Each SIM_DIR holds a runs.csv and a summary.csv written by tamsovar_sim.
 """
-import csv
 import html
 import os
 import statistics
@@ -25,17 +24,8 @@ GOALS = ls.GOALS
 
 
 def read_sim(folder):
-    with open(os.path.join(folder, "runs.csv"), newline="") as f:
-        rows = list(csv.DictReader(f))
-    for r in rows:
-        for k in r:
-            if k not in ("policy", "cause"):
-                r[k] = float(r[k])
-    summary = []
-    path = os.path.join(folder, "summary.csv")
-    if os.path.exists(path):
-        with open(path, newline="") as f:
-            summary = [(r["key"], r["value"]) for r in csv.DictReader(f)]
+    rows = ls.read_rows(os.path.join(folder, "runs.csv"))
+    summary = ls.read_summary(folder)
     name = rows[0]["policy"] if rows else os.path.basename(os.path.normpath(folder))
     return name, rows, summary, ls.read_rows(os.path.join(folder, "ledger.csv"))
 

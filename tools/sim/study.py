@@ -263,10 +263,10 @@ def per_career(folder):
 
 
 METRICS = [
-    ("stage at the last run", lambda c: c["runs"][-1]["stage"], np.mean),
-    ("best stage of the career", lambda c: max(r["stage"] for r in c["runs"]), np.mean),
-    ("gems earned in the career", lambda c: sum(r["gems_total"] for r in c["runs"]), np.mean),
-    ("hours played", lambda c: c["runs"][-1]["career_frames"] / ls.HOUR, np.mean),
+    ("stage at the last run", lambda c: c["runs"][-1]["stage"]),
+    ("best stage of the career", lambda c: max(r["stage"] for r in c["runs"])),
+    ("gems earned in the career", lambda c: sum(r["gems_total"] for r in c["runs"])),
+    ("hours played", lambda c: c["runs"][-1]["career_frames"] / ls.HOUR),
 ]
 
 
@@ -275,7 +275,7 @@ def paired_table(a, b):
     seeds = sorted(set(a) & set(b))
     ca, cb = [a[s] for s in seeds], [b[s] for s in seeds]
     rows = []
-    for name, f, stat in METRICS:
+    for name, f in METRICS:
         va, vb = [f(c) for c in ca], [f(c) for c in cb]
         d = [y - x for x, y in zip(va, vb)]
         est, lo, hi = ls.bootstrap(d)
