@@ -12,6 +12,7 @@
 #include "battlefield/wave_gen.h"
 #include "home/perm_upgrades.h"
 #include "progression/gold_upgrades.h"
+#include "platform/text_lines.h"
 #include "state/tuning.h"
 
 namespace tamsovar {
@@ -93,13 +94,6 @@ std::string plain(double v) {
   return buf;
 }
 
-std::string trim(std::string_view s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string_view::npos) return "";
-  const size_t b = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(a, b - a + 1));
-}
-
 }  // namespace
 
 const std::vector<tunable>& tunables() {
@@ -117,19 +111,19 @@ bool apply_tune_text(std::string_view text, const std::string& file, std::vector
   std::vector<std::pair<const tunable*, double>> sets;
   std::map<std::string, int> first_line;
   const size_t errors_before = errors.size();
-  std::istringstream in{std::string(text)};
-  int n = 0;
-  for (std::string raw; std::getline(in, raw);) {
-    ++n;
+  text_lines lines(text);
+  for (std::string_view raw; lines.next(raw);) {
+    const int n = lines.number();
     auto fault = [&](const std::string& m) { errors.push_back(file + ":" + std::to_string(n) + ": " + m); };
-    const std::string line = trim(raw.substr(0, raw.find('#')));
+    const std::string line(trim_blanks(raw.substr(0, raw.find('#'))));
     if (line.empty()) continue;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) {
       fault("expected name = value, got '" + line + "'");
       continue;
     }
-    const std::string name = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+    const std::string name(trim_blanks(std::string_view(line).substr(0, eq)));
+    const std::string value(trim_blanks(std::string_view(line).substr(eq + 1)));
     const tunable* t = find_tunable(name);
     if (!t) {
       fault("no tunable named '" + name + "' (--list-tunables shows them)");

@@ -24,15 +24,13 @@ double selected_card(game& g) {
   return s ? s->card_selected : 0;
 }
 
-// On the single opening screen the buttons wait until the card has been turned over.
 // The card face's upgrade marker shows while an upgrade button is on the screen and the card
 // could be upgraded.
 bool card_shows_upgrade_marker(game& g, double id) {
-  if (!g.instances.exists<btn_card_upgrade>()) return false;
-  const card_info* card = find_card(id);
-  return card && reached(g.store.gems, card_upgrade_cost(g.store, id)) && g.store.*card->copies >= 4;
+  return g.instances.exists<btn_card_upgrade>() && can_upgrade_card(g.store, id);
 }
 
+// On the single opening screen the buttons wait until the card has been turned over.
 bool opening_done(game& g) {
   const card_open* o = g.instances.first<card_open>();
   return !o || truthy(o->opened);

@@ -17,12 +17,6 @@ namespace tamsovar {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 std::string number_form(double v) {
   // the shortest form that reads back as the same double keeps the file readable and is
   // quick to write (a save runs at every stage start)
@@ -155,18 +149,18 @@ void ini_store::parse(std::string_view raw, const key_filter& keep) {
   std::string current;
   text_lines lines(text);
   for (std::string_view raw_line; lines.next(raw_line);) {
-    std::string_view line = trim(raw_line);
+    std::string_view line = trim_blanks(raw_line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
       if (close == std::string_view::npos) continue;
-      current = std::string(trim(line.substr(1, close - 1)));
+      current = std::string(trim_blanks(line.substr(1, close - 1)));
       continue;
     }
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view key = trim(line.substr(0, eq));
-    std::string_view value = trim(line.substr(eq + 1));
+    std::string_view key = trim_blanks(line.substr(0, eq));
+    std::string_view value = trim_blanks(line.substr(eq + 1));
     if (key.empty()) continue;
     if (keep && !keep(current, key)) continue;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')

@@ -10,6 +10,13 @@
 
 namespace tamsovar {
 
+// The text without the spaces, tabs and carriage returns at either end.
+inline std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
 class text_lines {
  public:
   explicit text_lines(std::string_view text) : text_(text) {}

@@ -68,12 +68,6 @@ std::string why_unusable(const reading& r) {
   }
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 // Moves a damaged file out of the way under a name not yet taken; "" if it could not be moved.
 std::string move_aside(const std::filesystem::path& dir) {
   std::error_code ec;
@@ -125,13 +119,13 @@ std::string save_text(const store_record& s) {
 
 std::optional<size_t> declared_key_count(std::string_view text) {
   const size_t nl = text.find('\n');
-  std::string_view line = trimmed(text.substr(0, nl == std::string_view::npos ? text.size() : nl));
+  std::string_view line = trim_blanks(text.substr(0, nl == std::string_view::npos ? text.size() : nl));
   if (!line.starts_with(';')) return std::nullopt;
-  line = trimmed(line.substr(1));
+  line = trim_blanks(line.substr(1));
   size_t n = 0;
   const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
   if (ec != std::errc() || end == line.data() ||
-      trimmed(line.substr(static_cast<size_t>(end - line.data()))) != "keys")
+      trim_blanks(line.substr(static_cast<size_t>(end - line.data()))) != "keys")
     return std::nullopt;
   return n;
 }
@@ -143,10 +137,10 @@ bool save_text_is_whole(std::string_view text) {
   size_t keys = 0;
   text_lines lines(text);
   for (std::string_view raw; lines.next(raw);) {
-    const std::string_view line = trimmed(raw);
+    const std::string_view line = trim_blanks(raw);
     if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
     const size_t eq = line.find('=');
-    if (eq != std::string_view::npos && !trimmed(line.substr(0, eq)).empty()) ++keys;
+    if (eq != std::string_view::npos && !trim_blanks(line.substr(0, eq)).empty()) ++keys;
   }
   return keys >= *declared;
 }
