@@ -34,7 +34,8 @@ std::string field_name(double store_record::*field);
 // --no-feel from a copy of the save; when the two differ in any frame's hash, the dump or the
 // save, it says where on stderr and returns 99 (or the failing exit status).
 int run_binary(const std::string& args);
-// The same, with what it printed (its output and its errors together) in output.
+// Runs the built game once with these arguments, as they are (not replayed without the
+// layer), with what it printed (its output and its errors together) in output.
 int run_binary(const std::string& args, std::string& output);
 
 struct test_game {

@@ -12,6 +12,7 @@
 #include "lab.h"
 #include "platform/dump.h"
 #include "platform/screen_fit.h"
+#include "progression/gold_upgrades.h"
 #include "progression/perks.h"
 #include "run/battle_fixture.h"
 #include "ui/button.h"
@@ -87,7 +88,7 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
   gold(0, 1);
   gold(1e9, 1);
   const size_t all = pulses();
-  EXPECT_EQ(all, 12u) << "every upgrade came within reach";
+  EXPECT_EQ(all, gold_upgrade_table().size()) << "every upgrade came within reach";
   gold(1e9, 5);
   EXPECT_EQ(pulses(), all) << "staying within reach pulses no more";
   gold(0, 1);
@@ -244,8 +245,11 @@ TEST(feel, the_switch_is_kept_in_the_window_file_and_the_game_runs_as_without_it
   testing::write_text(save / window_settings_file, "[window]\nwidth=400\nheight=700\nfullscreen=0\n");
   const auto input = d.path / "taps.txt";
   // the switch, then the colour scheme (which saves at once)
-  testing::write_text(input, testing::tap(10, 240, 670) + testing::tap(40, 125, 300));
-  const std::string run = "--headless --seed 7 --room rm_menu_settings --frames 80 --input " + input.string();
+  testing::write_text(
+      input, testing::tap(10, static_cast<int>(feel_layer::switch_x), static_cast<int>(feel_layer::switch_y)) +
+                 testing::tap(40, 125, 300));
+  const std::string run = std::string("--headless --seed 7 --room ") + feel_layer::switch_room +
+                          " --frames 80 --input " + input.string();
   ASSERT_EQ(testing::run_binary(run + " --save-dir " + save.string()), 0);
   const std::string kept = testing::slurp(save / window_settings_file);
   EXPECT_TRUE(testing::has(kept, "reduced_motion=1")) << kept;

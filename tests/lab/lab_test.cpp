@@ -18,7 +18,7 @@ using lab::run_row;
 
 std::vector<run_row> career(const lab::policy& p, int player, uint64_t seed, int runs,
                             const std::filesystem::path& dir, bool stop_after_first = false,
-                            long long max_idle_frames = 200'000) {
+                            long long max_idle_frames = lab::career_options{}.max_idle_frames) {
   lab::career_options o;
   o.runs = runs;
   o.max_idle_frames = max_idle_frames;
@@ -97,9 +97,7 @@ TEST(lab, the_payout_formula_and_bad_policies) {
   EXPECT_FALSE(lab::set_rule(p, "colour", "red", err));
   EXPECT_TRUE(lab::set_rule(p, "perks", "prefer:ironwalls,brawn", err)) << err;
   EXPECT_TRUE(lab::set_rule(p, "home", "cards,shop:megapotion:2,perm:maxhealth", err)) << err;
-  std::string cmd = TAMSOVAR_SIM;
-  cmd += " --policy nosuch > /dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()) >> 8, 2);
+  EXPECT_EQ(sim("--policy nosuch > /dev/null 2>&1"), 2);
 }
 
 // A chest may take the memory of one the bot tapped before: a bot that remembered chests by

@@ -104,16 +104,15 @@ struct sdl_platform::impl {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  // Window coordinates to the logical screen, through the letterbox.
   // The window's events: what was shown is lost, the windowed size to keep, and whether the
   // player has left the game (`away`).
   void on_window(const SDL_WindowEvent& w, bool& away) {
-    // the windowed size is what a later start comes back to
     // the window lost what it showed (uncovered, restored, resized): it is shown anew
     if (w.event != SDL_WINDOWEVENT_MOVED && w.event != SDL_WINDOWEVENT_FOCUS_LOST &&
         w.event != SDL_WINDOWEVENT_FOCUS_GAINED && w.event != SDL_WINDOWEVENT_ENTER &&
         w.event != SDL_WINDOWEVENT_LEAVE)
       shown = false;
+    // the windowed size is what a later start comes back to
     if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() && !settling() &&
         !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
       SDL_GetWindowSize(window, &kept.w, &kept.h);
@@ -271,6 +270,7 @@ struct sdl_platform::impl {
     SDL_RenderSetScale(r, 1, 1);
   }
 
+  // Window coordinates to the logical screen, through the letterbox.
   void to_logical(float wx, float wy, double& lx, double& ly) const {
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
