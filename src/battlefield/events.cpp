@@ -19,7 +19,8 @@ constexpr colour yellow = 0xfff07a, white = 0xf4f1e6;
 constexpr double dialog_depth = -15500, dialog_button_depth = -15600;
 // Where the dialog's panel stands, around the dialog's position (240, 240).
 constexpr double panel_left = 40, panel_right = 440, panel_top = 92, panel_bottom = 462;
-constexpr double message_wrap = 340, message_line_height = 21;
+constexpr double message_wrap = event_message_layout::wrap, message_line_height = event_message_layout::line_height;
+static_assert(event_message_layout::top == panel_top + 64, "the message starts 64 below the panel's top");
 // Frames the automatic answers wait, so the player sees what was decided.
 constexpr double auto_answer_frames = 30;
 
@@ -139,7 +140,7 @@ void event_handler::on_draw_late(canvas& c) {
   st.font = font_id::main;
   st.wrap = message_wrap;
   st.line_gap = message_line_height - 16;
-  draw_text2(c, x, panel_top + 64, event_message, white, st);
+  draw_text2(c, x, event_message_layout::top, event_message, white, st);
 }
 
 void event_handler::describe(field_sink& out) const {

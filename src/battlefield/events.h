@@ -54,6 +54,12 @@ class event_ironforge : public event_landmark {
 
 // The dialog: pauses the battle while it is open, tells the scene and then the outcome, and
 // puts up its Yes and No buttons.
+// Where the event dialog writes its message, centred on the dialog's x, in the main font: the
+// feel layer's outcome signs follow its lines.
+struct event_message_layout {
+  static constexpr double top = 92 + 64, wrap = 340, line_height = 21;
+};
+
 class event_handler : public instance {
   TAMSOVAR_KIND(event_handler, instance)
  public:

@@ -146,9 +146,9 @@ void feel_layer::draw_outcomes(game& g, canvas& c) {
   text_style st;
   st.font = font_id::main;
   st.h = halign::center;
-  st.wrap = 340;
-  st.line_gap = 5;
-  const double line = 16 + st.line_gap, top = 92 + 64;
+  st.wrap = event_message_layout::wrap;
+  st.line_gap = event_message_layout::line_height - 16;
+  const double line = event_message_layout::line_height, top = event_message_layout::top;
   const auto lines_in = [&](const std::string& s) {
     return static_cast<int>(std::lround((c.text_height(s, st) + st.line_gap) / line));
   };
