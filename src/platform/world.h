@@ -213,6 +213,13 @@ class world {
   friend struct instance_release;
   game& g_;
   instance_pool pool_;  // before all_: the instances go first
+  // The timer phase's records of when running timers started, by timer_bank::times_ - 1, and
+  // those no one holds (before all_ too: an instance gives its record back when it goes).
+  struct timer_times {
+    std::array<uint64_t, 12> first, due;  // the phase that counts a timer first, and its last
+  };
+  std::vector<timer_times> times_;
+  std::vector<uint32_t> free_times_;
   std::vector<instance_ptr> all_;
   uint64_t next_id_ = 1;
   std::vector<instance*> removed_;  // by remove() since the last compaction
@@ -225,18 +232,15 @@ class world {
   uint64_t changes_ = 0;                   // instances made or dropped so far (compactions that dropped any)
   uint64_t drops_ = 0;                     // compactions that dropped any
   // The timer phase. A running timer's value is what it was set to less the phases that have
-  // counted it since: first_ of its record says from which phase on, so the value is worked
+  // counted it since: its record in times_ says from which phase on, so the value is worked
   // out on reading (exactly: below 2^53 every count is an exact subtraction). due_ is a heap
   // of (phase, id, timer), the earliest on top; an entry is stale once its timer is set
-  // again, stopped or fired (its record then names another phase, or the timer runs not).
+  // again, stopped or fired (the record names another phase then, or the timer runs no more).
   struct timer_due {
     uint64_t phase;
     uint64_t id;
     uint32_t n;
     instance* who;
-  };
-  struct timer_times {
-    std::array<uint64_t, 12> first, due;
   };
   // The heap's order: the earliest phase on top, then creation order, then timer order.
   static bool later_due(const timer_due& a, const timer_due& b);
@@ -245,8 +249,6 @@ class world {
   void drop_stale_timers();
   std::vector<timer_due> due_;
   size_t stale_due_ = 0;                // entries of due_ known to be stale
-  std::vector<timer_times> times_;      // by timer_bank::times_ - 1
-  std::vector<uint32_t> free_times_;    // records of times_ no one holds
   std::vector<instance*> timer_check_;  // touched or fired since the last phase ended
   uint64_t phases_ = 0;                 // timer phases begun
   bool in_phase_ = false;
