@@ -403,8 +403,8 @@ TEST_F(engine, timers_fire_and_read_as_a_walk_over_every_running_timer_would) {
     uint64_t frame = 0;
     const auto act = [&](script& d, std::vector<size_t>& live, std::vector<std::string>& out, size_t who, int n,
                          const std::function<void(size_t, size_t, double)>& set,
-                         const std::function<double(size_t, size_t)>& read, const std::function<void(size_t)>& remove,
-                         const std::function<size_t()>& make) {
+                         const std::function<double(size_t, size_t)>& read,
+                         const std::function<void(size_t)>& remove, const std::function<size_t()>& make) {
       out.push_back(std::to_string(frame) + (n < 0 ? " step " : " fire ") + std::to_string(who) + " " +
                     std::to_string(n));
       for (size_t k = d.pick(4); k > 0 && !live.empty(); --k) {
@@ -480,8 +480,10 @@ TEST_F(engine, timers_fire_and_read_as_a_walk_over_every_running_timer_would) {
       if (real_log != model_log) break;
     }
     ASSERT_EQ(real_log, model_log) << "seed " << seed;
-    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" fire ") != l.npos; }), 200);
-    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" read ") != l.npos; }), 200);
+    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" fire ") != l.npos; }),
+              200);
+    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" read ") != l.npos; }),
+              200);
     for (size_t i : real_live) real[i]->remove();
     tg.run(1);
   }
@@ -512,8 +514,8 @@ TEST_F(engine, timers_of_the_removed_stop_where_they_stand_and_a_persistent_ones
   };
   log.clear();
   tg.run(3);
-  EXPECT_EQ(seen0, 3);   // counted in two phases, not in the third, which passed it removed
-  EXPECT_EQ(seen1, 1);   // and it would have run out in that third one
+  EXPECT_EQ(seen0, 3);  // counted in two phases, not in the third, which passed it removed
+  EXPECT_EQ(seen1, 1);  // and it would have run out in that third one
   EXPECT_EQ(std::count(log.begin(), log.end(), "timer 1 victim"), 0);
   EXPECT_EQ(tg->room(), "rm_b");
   tg.run(2);
