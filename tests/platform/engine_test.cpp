@@ -480,10 +480,11 @@ TEST_F(engine, timers_fire_and_read_as_a_walk_over_every_running_timer_would) {
       if (real_log != model_log) break;
     }
     ASSERT_EQ(real_log, model_log) << "seed " << seed;
-    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" fire ") != l.npos; }),
-              200);
-    EXPECT_GT(std::count_if(real_log.begin(), real_log.end(), [](auto& l) { return l.find(" read ") != l.npos; }),
-              200);
+    const auto lines_with = [&](const char* what) {
+      return std::count_if(real_log.begin(), real_log.end(), [&](auto& l) { return l.find(what) != l.npos; });
+    };
+    EXPECT_GT(lines_with(" fire "), 200);
+    EXPECT_GT(lines_with(" read "), 200);
     for (size_t i : real_live) real[i]->remove();
     tg.run(1);
   }
