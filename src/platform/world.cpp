@@ -131,8 +131,7 @@ bool drop_by_id(V& v, std::span<instance* const> gone) {
 
 }  // namespace
 
-void world::compact() {
-  if (removed_.empty() && !sweep_all_) return;
+void world::drop_removed() {
   ++changes_, ++drops_;
   for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   const auto gone = [](instance* p) { return p->removed; };
