@@ -96,7 +96,8 @@ instance* world::nearest(const kind_info& k, double x, double y) {
     for (auto* p : *list) {
       if (p->removed) continue;
       const double d = (p->x - x) * (p->x - x) + (p->y - y) * (p->y - y);
-      if (d < best_d || (d == best_d && best && p->id < best->id)) best = p, best_d = d;
+      // the lists are walked kind by kind: of equal distances the one made first wins
+      if (d <= best_d && (d < best_d || (best && p->id < best->id))) best = p, best_d = d;
     }
   return best;
 }
