@@ -71,18 +71,40 @@ void gold_upgrade::on_create() {
   for (const gold_upgrade_info& u : upgrades)
     if (u.kind == kind) info = &u;
   myName = info->label;
-  stat_cap = info->stat_cap;
-  maxxed = 0;
+  stat_cap_ = info->stat_cap;
+  maxxed_ = 0;
   hold_count = 0;
   repeat = hold_repeat::every_tenth;
   alarm[0] = 15;  // the auto-buy timer
 }
 
+// Twelve of these step every battle frame, and the gold changes in about one frame of a
+// hundred: most steps find what the face was worked out from unchanged.
 void gold_upgrade::on_step() {
-  // only developer mode buys every frame of a long hold
+  const store_record& s = store;
+  if (truthy(maxxed_)) {
+    keep_box();  // grey for good
+    return;
+  }
+  if (std::bit_cast<uint64_t>(s.gold) != face_of_.gold || std::bit_cast<uint64_t>(price()) != face_of_.price ||
+      std::bit_cast<uint64_t>(s.*(info->stat)) != face_of_.stat ||
+      std::bit_cast<uint64_t>(s.color_scheme) != face_of_.scheme || !box_kept())
+    work_out_face();
+}
+
+void gold_upgrade::work_out_face() {
+  const store_record& s = store;
+  if (reached(s.*(info->stat), stat_cap_)) maxxed_ = 1;
+  image_index = face_frame();  // lit() above
+  size_box();
+  face_of_ = {std::bit_cast<uint64_t>(s.gold), std::bit_cast<uint64_t>(price()),
+              std::bit_cast<uint64_t>(s.*(info->stat)), std::bit_cast<uint64_t>(s.color_scheme)};
+}
+
+// The pace is read as the hold acts: only developer mode buys every frame of a long hold.
+void gold_upgrade::on_hold() {
   repeat = truthy(store.devMode) ? hold_repeat::fast_after_120 : hold_repeat::every_tenth;
-  if (reached(store.*(info->stat), stat_cap)) maxxed = 1;
-  step_face();  // the button's step, with lit() below
+  default_upgrade_button::on_hold();
 }
 
 void gold_upgrade::on_timer(int n) {
@@ -97,7 +119,7 @@ void gold_upgrade::on_tap() { purchase(); }
 void gold_upgrade::purchase() {
   // A finished run buys nothing: the game-over panel's Home button stands over this panel,
   // and its tap must not spend the gold of a run that has ended.
-  if (!reached(store.gold, price()) || truthy(maxxed) || battle_paused(g) || battle_over(g)) return;
+  if (!reached(store.gold, price()) || truthy(maxxed_) || battle_paused(g) || battle_over(g)) return;
   const hud* h = battle_hud(g);
   const double luck = store.luck + (h ? h->luck_boost : 0);
   if (reached(luck, g.random(100))) {
@@ -146,7 +168,7 @@ void gold_upgrade::on_draw(canvas& c) {
   const std::string value = shown_value(boosted);
   const colour value_colour = boosted ? orange : white;
   // value in the middle of the cell, the price at its right edge
-  if (truthy(maxxed)) {
+  if (truthy(maxxed_)) {
     draw_text_rim(c, x + 36, y - 1, value, value_colour, st);
     draw_text_rim(c, right_edge(), y - 1, "Max", yellow, st);
     return;
@@ -170,8 +192,8 @@ void gold_upgrade::on_draw(canvas& c) {
 
 void gold_upgrade::describe(field_sink& out) const {
   default_upgrade_button::describe(out);
-  out.number("stat_cap", stat_cap);
-  out.number("maxxed", maxxed);
+  out.number("stat_cap", stat_cap_);
+  out.number("maxxed", maxxed_);
   out.number("price", price());
 }
 

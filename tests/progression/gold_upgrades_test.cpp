@@ -106,11 +106,11 @@ TEST(gold_upgrades, the_cap_is_reached_by_decimal_steps_and_then_the_button_show
     m.tg.run(1);
   }
   EXPECT_EQ(m.store().lvl_critical_chance, 11);  // ten steps of 0.1 reach 20
-  EXPECT_EQ(b->maxxed, 1);
+  EXPECT_EQ(b->maxxed(), 1);
   EXPECT_FALSE(b->lit());
   m.store().critical_chance = 5;  // even if the stat falls back, this button stays done
   m.tg.run(1);
-  EXPECT_EQ(b->maxxed, 1);
+  EXPECT_EQ(b->maxxed(), 1);
 }
 
 TEST(gold_upgrades, a_free_roll_charges_nothing_yet_raises_the_price_and_needs_the_gold_on_hand) {
