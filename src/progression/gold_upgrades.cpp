@@ -72,7 +72,7 @@ void gold_upgrade::on_create() {
     if (u.kind == kind) info = &u;
   myName = info->label;
   stat_cap_ = info->stat_cap;
-  maxxed_ = 0;
+  maxxed = 0;
   hold_count = 0;
   repeat = hold_repeat::every_tenth;
   alarm[0] = 15;  // the auto-buy timer
@@ -82,11 +82,8 @@ void gold_upgrade::on_create() {
 // hundred: most steps find what the face was worked out from unchanged.
 void gold_upgrade::on_step() {
   const store_record& s = store;
-  if (truthy(maxxed_)) {
-    keep_box();  // grey for good
-    return;
-  }
-  if (std::bit_cast<uint64_t>(s.gold) != face_of_.gold || std::bit_cast<uint64_t>(price()) != face_of_.price ||
+  if (std::bit_cast<uint64_t>(maxxed) != face_of_.maxxed || std::bit_cast<uint64_t>(s.gold) != face_of_.gold ||
+      std::bit_cast<uint64_t>(price()) != face_of_.price ||
       std::bit_cast<uint64_t>(s.*(info->stat)) != face_of_.stat ||
       std::bit_cast<uint64_t>(s.color_scheme) != face_of_.scheme || !box_kept())
     work_out_face();
@@ -94,10 +91,10 @@ void gold_upgrade::on_step() {
 
 void gold_upgrade::work_out_face() {
   const store_record& s = store;
-  if (reached(s.*(info->stat), stat_cap_)) maxxed_ = 1;
+  if (reached(s.*(info->stat), stat_cap_)) maxxed = 1;
   image_index = face_frame();  // lit() above
   size_box();
-  face_of_ = {std::bit_cast<uint64_t>(s.gold), std::bit_cast<uint64_t>(price()),
+  face_of_ = {std::bit_cast<uint64_t>(maxxed), std::bit_cast<uint64_t>(s.gold), std::bit_cast<uint64_t>(price()),
               std::bit_cast<uint64_t>(s.*(info->stat)), std::bit_cast<uint64_t>(s.color_scheme)};
 }
 
@@ -119,7 +116,7 @@ void gold_upgrade::on_tap() { purchase(); }
 void gold_upgrade::purchase() {
   // A finished run buys nothing: the game-over panel's Home button stands over this panel,
   // and its tap must not spend the gold of a run that has ended.
-  if (!reached(store.gold, price()) || truthy(maxxed_) || battle_paused(g) || battle_over(g)) return;
+  if (!reached(store.gold, price()) || truthy(maxxed) || battle_paused(g) || battle_over(g)) return;
   const hud* h = battle_hud(g);
   const double luck = store.luck + (h ? h->luck_boost : 0);
   if (reached(luck, g.random(100))) {
@@ -168,7 +165,7 @@ void gold_upgrade::on_draw(canvas& c) {
   const std::string value = shown_value(boosted);
   const colour value_colour = boosted ? orange : white;
   // value in the middle of the cell, the price at its right edge
-  if (truthy(maxxed_)) {
+  if (truthy(maxxed)) {
     draw_text_rim(c, x + 36, y - 1, value, value_colour, st);
     draw_text_rim(c, right_edge(), y - 1, "Max", yellow, st);
     return;
@@ -193,7 +190,7 @@ void gold_upgrade::on_draw(canvas& c) {
 void gold_upgrade::describe(field_sink& out) const {
   default_upgrade_button::describe(out);
   out.number("stat_cap", stat_cap_);
-  out.number("maxxed", maxxed_);
+  out.number("maxxed", maxxed);
   out.number("price", price());
 }
 

@@ -106,11 +106,11 @@ TEST(gold_upgrades, the_cap_is_reached_by_decimal_steps_and_then_the_button_show
     m.tg.run(1);
   }
   EXPECT_EQ(m.store().lvl_critical_chance, 11);  // ten steps of 0.1 reach 20
-  EXPECT_EQ(b->maxxed(), 1);
+  EXPECT_EQ(b->maxxed, 1);
   EXPECT_FALSE(b->lit());
   m.store().critical_chance = 5;  // even if the stat falls back, this button stays done
   m.tg.run(1);
-  EXPECT_EQ(b->maxxed(), 1);
+  EXPECT_EQ(b->maxxed, 1);
 }
 
 TEST(gold_upgrades, a_free_roll_charges_nothing_yet_raises_the_price_and_needs_the_gold_on_hand) {
@@ -226,6 +226,7 @@ TEST(gold_upgrades, the_face_and_the_tap_box_follow_whatever_changed_behind_them
       {"the price falls to the gold", 4, [](store_record& s, gold_upgrade&) { s.cost_critical_chance = 4; }},
       {"another colour scheme", 100, [](store_record& s, gold_upgrade&) { s.color_scheme = 3; }},
       {"the stat reaches its cap", 100, [](store_record& s, gold_upgrade&) { s.critical_chance = 20; }},
+      {"marked at the cap", 100, [](store_record&, gold_upgrade& b) { b.maxxed = 1; }},
       {"a wider face", 100, [](store_record&, gold_upgrade& b) { b.image_xscale = 2; }},
       {"another face set", 100, [](store_record&, gold_upgrade& b) { b.set_sprite("spr_button_square"); }},
   };
@@ -239,8 +240,10 @@ TEST(gold_upgrades, the_face_and_the_tap_box_follow_whatever_changed_behind_them
     ASSERT_EQ(b->image_index, r.gold >= 5 ? 2 : 0);
     r.change(m.store(), *b);
     m.tg.run(1);
-    EXPECT_EQ(b->maxxed(), reached(m.store().critical_chance, b->stat_cap()) ? 1 : 0);
-    const bool lit = !truthy(b->maxxed()) && reached(m.store().gold, b->price());
+    if (reached(m.store().critical_chance, b->stat_cap())) {
+      EXPECT_EQ(b->maxxed, 1);
+    }
+    const bool lit = !truthy(b->maxxed) && reached(m.store().gold, b->price());
     EXPECT_EQ(b->image_index, lit ? m.store().color_scheme : 0);
     EXPECT_EQ(b->mask_r, b->face_width() / 2);
     EXPECT_EQ(b->mask_b, b->face_height() / 2);
