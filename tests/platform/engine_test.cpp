@@ -781,10 +781,11 @@ TEST_F(engine, touches_come_out_the_same_among_a_few_and_among_thousands) {
     fresh->add_room("rm", [](game&) {});
     fresh->start("rm");
     std::vector<std::string> out;
-    for (int i = 0; i < 9; ++i)  // made in turns: the lists of the two kinds interleave by id
+    for (int i = 0; i < 9; ++i) {  // made in turns: the lists of the two kinds interleave by id
       if (i % 3 == 0) fresh->create<shover>(i * 3, 0)->out = &out;
       else
         fresh->create<box>(i * 4, (i % 2) * 6);
+    }
     for (int i = 0; i < far_boxes; ++i) fresh->create<box>(5000 + i * 3, 0);
     for (int f = 0; f < 4; ++f) {
       fresh.run(1);
