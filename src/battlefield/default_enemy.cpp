@@ -39,8 +39,18 @@ constexpr colour bar_grey = 0x404040, bar_green = 0x00c000, name_orange = 0xff80
 constexpr double projectile_extra_reach = 80;
 constexpr double boss_music_distance = 120;
 
-// The gap between two boxes, 0 when they overlap; an instance without a box counts as a
-// point at its position.
+}  // namespace
+
+attack_dump dump_of(enemy_attack a) {
+  switch (a) {
+    case enemy_attack::melee: break;
+    case enemy_attack::projectile: return {1, 0, 0};
+    case enemy_attack::slowing: return {2, 1, 0};
+    case enemy_attack::poisoning: return {2, 0, 1};
+  }
+  return {0, 0, 0};
+}
+
 double box_gap(const instance& a, const instance& b) {
   double al, at, ar, ab, bl, bt, br, bb;
   a.bbox(al, at, ar, ab);  // a missing box is the point where it stands
@@ -52,18 +62,6 @@ double box_gap(const instance& a, const instance& b) {
   if (dy < bt - ab) dy = bt - ab;
   if (dy < at - bb) dy = at - bb;
   return dx == 0 ? dy : dy == 0 ? dx : std::hypot(dx, dy);
-}
-
-}  // namespace
-
-attack_dump dump_of(enemy_attack a) {
-  switch (a) {
-    case enemy_attack::melee: break;
-    case enemy_attack::projectile: return {1, 0, 0};
-    case enemy_attack::slowing: return {2, 1, 0};
-    case enemy_attack::poisoning: return {2, 0, 1};
-  }
-  return {0, 0, 0};
 }
 
 double default_enemy::knight_gap() const {
@@ -104,10 +102,20 @@ void default_enemy::enemy_create() {
   keep_apart(*this);
 }
 
+[[gnu::always_inline]] inline bool default_enemy::charge(double speed) {
+  if (!player_) return false;
+  // Charging: melee in the Knight's reach, the others from 80 px further.
+  const double reach = player_->attack_range + (attack != enemy_attack::melee ? projectile_extra_reach : 0);
+  if (box_gap_at_most(*this, *player_, reach)) attack_buffer += speed;
+  return frozen <= 0 && reached(attack_buffer, attack_buffer_cap);
+}
+
+// The step runs for every enemy of a wave every frame; its common path makes no call, and
+// what may call out (a burn tick, a strike, a boss's music, death) goes on in the pieces
+// below, in the order the step has always had.
 void default_enemy::enemy_step() {
   const double speed = store.game_speed;
-  const bool running = !hud_ || (!truthy(hud_->game_over) && !truthy(hud_->game_paused));
-  if (running) {
+  if (!hud_ || (!truthy(hud_->game_over) && !truthy(hud_->game_paused))) {
     if (hud_ && hud_->current_speed > 0) x -= hud_->current_speed * speed;
     if (damaged > 0) damaged -= speed;
     if (frozen > 0) {
@@ -116,22 +124,33 @@ void default_enemy::enemy_step() {
     } else {
       image_speed = 1;
     }
-    if (burning > 0) {
-      burning -= speed;
-      enemy_burn();
-    }
-    if (player_) {
-      // Charging: melee in the Knight's reach, the others from 80 px further.
-      const double reach = player_->attack_range + (attack != enemy_attack::melee ? projectile_extra_reach : 0);
-      if (knight_gap() <= reach) attack_buffer += speed;
-      if (frozen <= 0 && reached(attack_buffer, attack_buffer_cap)) {
-        attack_buffer = 0;
-        release_attack();
-      }
-    }
+    if (burning > 0) return burn_and_charge(speed);
+    if (charge(speed)) return strike();
   }
+  end_step();
+}
+
+[[gnu::noinline]] void default_enemy::burn_and_charge(double speed) {
+  burning -= speed;
+  enemy_burn();
+  if (charge(speed)) return strike();
+  end_step();
+}
+
+[[gnu::noinline]] void default_enemy::strike() {
+  attack_buffer = 0;
+  release_attack();
+  end_step();
+}
+
+void default_enemy::end_step() {
+  if (truthy(boss)) return boss_end_step();
+  if (hp <= 0) die();
+}
+
+void default_enemy::boss_end_step() {
   // A boss close to the Knight takes over the music.
-  if (truthy(boss) && knight_gap() < boss_music_distance && !g.audio.is_playing("bgm_boss")) {
+  if (knight_gap() < boss_music_distance && !g.audio.is_playing("bgm_boss")) {
     g.audio.stop_all();
     g.audio.play("bgm_boss", true);
   }

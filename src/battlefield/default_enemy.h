@@ -3,7 +3,9 @@
 // kind runs. The kinds themselves are rows of one table (battlefield/enemies.h).
 #pragma once
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/instance.h"
 
@@ -24,6 +26,76 @@ attack_dump dump_of(enemy_attack a);
 
 // Where the feet of everything on the battlefield stand (the ground surface).
 constexpr double battle_ground_y = 560;
+
+// The gap between the boxes of a and b, 0 when they overlap (across, down, or the straight
+// line between the nearest corners); an instance without a box counts as the point where it
+// stands.
+double box_gap(const instance& a, const instance& b);
+
+// One axis of instance::bbox, worked out the same way to the last bit: the left and right
+// edges, and the top and bottom ones.
+inline void box_across(const instance& i, double& l, double& r) {
+  if (i.has_mask) {
+    l = i.x + i.mask_l, r = i.x + i.mask_r;
+    return;
+  }
+  if (!i.sprite_index) {
+    l = r = i.x;
+    return;
+  }
+  const sprite_asset& s = *i.sprite_index;
+  const double sx = s.scale * i.image_xscale;
+  l = i.x + s.box_l * sx, r = i.x + s.box_r * sx;
+  if (l > r) std::swap(l, r);
+}
+inline void box_down(const instance& i, double& t, double& b) {
+  if (i.has_mask) {
+    t = i.y + i.mask_t, b = i.y + i.mask_b;
+    return;
+  }
+  if (!i.sprite_index) {
+    t = b = i.y;
+    return;
+  }
+  const sprite_asset& s = *i.sprite_index;
+  const double sy = s.scale * i.image_yscale;
+  t = i.y + s.box_t * sy, b = i.y + s.box_b * sy;
+  if (t > b) std::swap(t, b);
+}
+
+// box_gap(a, b) <= reach (at_most) or < reach (below), asked by every enemy of a wave and the
+// Knight every frame. Most of a wave waits further along than any reach, which the gap across
+// already tells: the whole gap is never less than it (it is the gap across itself, or the gap
+// down when that is 0, or the hypotenuse of the two, which a faithfully rounded hypot never
+// makes shorter than a leg), so the heights are only worked out for the few near enough.
+namespace detail {
+inline double gap_across(const instance& a, const instance& b) {
+  double al, ar, bl, br;
+  box_across(a, al, ar);
+  box_across(b, bl, br);
+  double dx = 0;  // the larger of 0 and the two gaps, the first of equals kept
+  if (dx < bl - ar) dx = bl - ar;
+  if (dx < al - br) dx = al - br;
+  return dx;
+}
+inline double gap_with_down(const instance& a, const instance& b, double dx) {
+  double at, ab, bt, bb;
+  box_down(a, at, ab);
+  box_down(b, bt, bb);
+  double dy = 0;
+  if (dy < bt - ab) dy = bt - ab;
+  if (dy < at - bb) dy = at - bb;
+  return dx == 0 ? dy : dy == 0 ? dx : std::hypot(dx, dy);
+}
+}  // namespace detail
+inline bool box_gap_at_most(const instance& a, const instance& b, double reach) {
+  const double dx = detail::gap_across(a, b);
+  return !(dx > reach) && detail::gap_with_down(a, b, dx) <= reach;
+}
+inline bool box_gap_below(const instance& a, const instance& b, double reach) {
+  const double dx = detail::gap_across(a, b);
+  return !(dx >= reach) && detail::gap_with_down(a, b, dx) < reach;
+}
 
 class default_enemy : public instance {
   TAMSOVAR_KIND(default_enemy, instance)
@@ -72,6 +144,14 @@ class default_enemy : public instance {
   void die();
   // Sends its attack object at the Knight.
   void release_attack();
+
+ private:
+  // The parts of enemy_step past its counters (see there).
+  bool charge(double speed);  // charges while the Knight is in reach; true when it strikes now
+  void burn_and_charge(double speed);
+  void strike();
+  void end_step();
+  void boss_end_step();
 };
 
 // What a slain enemy becomes: plays the kind's death animation, pays the kill gold when

@@ -101,27 +101,57 @@ bool corner(const instance& i, double& x, double& y) {
 }
 }  // namespace
 
+// Gathers the in-run upgrades anew when the world's lists of them may hold others; true when it
+// did. A list only loses instances or grows at its end by instances newer than any before: the
+// same total length and the same newest one mean no list grew and none lost any, so frames
+// that make or drop other instances keep the upgrades as they were.
+bool feel_layer::gather_upgrades(game& g) {
+  world& w = g.instances;
+  upgrades_at_ = w.changes() + 1;
+  size_t listed = 0;
+  uint64_t newest = 0;
+  for (const std::vector<instance*>* v : w.lists_of(gold_upgrade::kind_def))
+    if (!v->empty()) listed += v->size(), newest = std::max(newest, v->back()->id);
+  if (listed == upgrades_listed_ && newest == upgrades_newest_) return false;
+  upgrades_listed_ = listed;
+  upgrades_newest_ = newest;
+  upgrades_.clear();
+  w.for_each<gold_upgrade>([&](gold_upgrade& u) { upgrades_.push_back(&u); });
+  return true;
+}
+
 void feel_layer::step_badges(game& g) {
-  for (auto& p : upgrade_pulse_) p.second -= 1;
-  upgrade_pulse_.erase(
-      std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [](const auto& p) { return p.second <= 0; }),
-      upgrade_pulse_.end());
+  if (!upgrade_pulse_.empty()) {
+    for (auto& p : upgrade_pulse_) p.second -= 1;
+    upgrade_pulse_.erase(
+        std::remove_if(upgrade_pulse_.begin(), upgrade_pulse_.end(), [](const auto& p) { return p.second <= 0; }),
+        upgrade_pulse_.end());
+  }
   if (!in_battle_) {
     affordable_.clear();
     lit_before_known_ = false;
     return;
   }
+  // nothing made or dropped since the last look (most frames): the same upgrades
+  const bool gathered = upgrades_at_ != g.instances.changes() + 1 && gather_upgrades(g);
+  // which are lit, one bit per place; the same bits as last frame over the same upgrades
+  // (most frames) name the same ids: none came within reach or left it
+  const size_t n = upgrades_.size();
+  if (n > 64) return lit_changed(0, false);
+  uint64_t bits = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (const gold_upgrade* u = upgrades_[i]; !u->removed && u->lit()) bits |= uint64_t{1} << i;
+  if (bits != lit_bits_ || gathered || !lit_before_known_) lit_changed(bits, true);
+}
+
+void feel_layer::lit_changed(uint64_t bits, bool in_bits) {
   // an in-run upgrade that just came within reach pulses once
   auto& now = lit_now_;
   now.clear();
-  if (upgrades_at_ != g.instances.changes() + 1) {
-    upgrades_.clear();
-    g.instances.for_each<gold_upgrade>([&](gold_upgrade& u) { upgrades_.push_back(&u); });
-    upgrades_at_ = g.instances.changes() + 1;
-  }
-  for (const gold_upgrade* u : upgrades_)
-    if (!u->removed && u->lit()) now.push_back(u->id);
-  // the same ones lit as in the last frame (most frames): none came within reach or left it
+  for (size_t i = 0; i < upgrades_.size(); ++i)
+    if (in_bits ? (bits >> i & 1) != 0 : !upgrades_[i]->removed && upgrades_[i]->lit())
+      now.push_back(upgrades_[i]->id);
+  lit_bits_ = bits;
   if (lit_before_known_ && now == lit_before_) return;
   lit_before_ = now;
   lit_before_known_ = true;

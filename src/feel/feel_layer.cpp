@@ -70,6 +70,7 @@ bool feel_layer::target_of(counter which, double& x, double& y) const {
 void feel_layer::watch_new_instances(game& g) {
   kills_.clear();
   popups_.clear();
+  seen_made_ = g.instances.made();
   const auto& all = g.instances.all();
   // the newest instances sit at the end, in creation order: walk back to the last one seen
   size_t from = all.size();
@@ -180,6 +181,7 @@ void feel_layer::step_counter(game& g, drawn_counter& d, counter which, double a
 
 void feel_layer::step_coins(game& g) {
   bool gold_landed = false, gem_landed = false;
+  bool any_landed = false;
   for (coin& c : coins_) {
     c.age += 1;
     if (c.age < c.delay + c.duration) continue;
@@ -188,8 +190,11 @@ void feel_layer::step_coins(game& g) {
     d.pulse = pulse_frames;
     (c.which == counter::gold ? gold_landed : gem_landed) = true;
     c.age = -1;  // landed
+    any_landed = true;
   }
-  coins_.erase(std::remove_if(coins_.begin(), coins_.end(), [](const coin& c) { return c.age < 0; }), coins_.end());
+  if (any_landed)
+    coins_.erase(std::remove_if(coins_.begin(), coins_.end(), [](const coin& c) { return c.age < 0; }),
+                 coins_.end());
   if (gold_landed && frames_ - last_coin_sound_ >= coin_sound_gap) {
     g.audio.play("sfx_coin");
     last_coin_sound_ = frames_;
@@ -199,8 +204,10 @@ void feel_layer::step_coins(game& g) {
     last_gem_sound_ = frames_;
   }
   for (riser& r : risers_) r.age += 1, r.y -= 0.6;
-  risers_.erase(std::remove_if(risers_.begin(), risers_.end(), [](const riser& r) { return r.age > 48; }),
-                risers_.end());
+  // all age alike and the newest stand last: the oldest goes first
+  if (!risers_.empty() && risers_.front().age > 48)
+    risers_.erase(std::remove_if(risers_.begin(), risers_.end(), [](const riser& r) { return r.age > 48; }),
+                  risers_.end());
 }
 
 void feel_layer::step_boss(game& g) {
@@ -225,8 +232,11 @@ void feel_layer::step_boss(game& g) {
     boss_alive_ = false;
     boss_id_ = 0;
     if (banner_ > 0) banner_ -= 1;
+    // the banner gone as well: until an instance is made, this step would change nothing
+    boss_quiet_made_ = banner_ > 0 ? 0 : no_boss_made_;
     return;
   }
+  boss_quiet_made_ = 0;
   if (boss->id != boss_id_) {
     boss_id_ = boss->id;
     boss_hp_ = boss->hp;
@@ -243,30 +253,53 @@ void feel_layer::step_boss(game& g) {
   if (banner_ > 0) banner_ -= 1;
 }
 
+void feel_layer::enter_room(game& g) {
+  // a new screen: what was on its way to the old one's counters lands at once
+  room_ = g.room();
+  in_battle_ = room_ == "rm_maingame";
+  room_balance_y_ = room_ == "rm_title" || room_ == "rm_menu_home" ? 26 : room_ == "rm_menu_cards" ? 122 : 0;
+  coins_.clear();
+  risers_.clear();
+  gold_.in_flight = gems_.in_flight = 0;
+  banner_ = 0;
+  boss_id_ = 0;
+  boss_alive_ = false;
+  boss_quiet_made_ = 0;
+}
+
 void feel_layer::step(game& g) {
   ++frames_;
-  if (g.room() != room_) {
-    // a new screen: what was on its way to the old one's counters lands at once
-    room_ = g.room();
-    in_battle_ = room_ == "rm_maingame";
-    room_balance_y_ = room_ == "rm_title" || room_ == "rm_menu_home" ? 26 : room_ == "rm_menu_cards" ? 122 : 0;
-    coins_.clear();
-    risers_.clear();
-    gold_.in_flight = gems_.in_flight = 0;
-    banner_ = 0;
-    boss_id_ = 0;
-    boss_alive_ = false;
+  // a room is entered by clearing the world, which the world counts among its changes: with
+  // none since the last look (most frames) the room is the same
+  if (room_at_ != g.instances.changes() + 1) {
+    room_at_ = g.instances.changes() + 1;
+    if (g.room() != room_) enter_room(g);
   }
-  if (room_balance_y_ > 0) balance_y_ = room_balance_y_;
-  else if (const menu_screen* m = g.instances.first<menu_screen>(); m && m->show_gems)
-    balance_y_ = 122;
-  else
-    balance_y_ = 0;
-  watch_new_instances(g);
-  step_counter(g, gold_, counter::gold, g.store.gold);
-  step_counter(g, gems_, counter::gems, g.store.gems);
-  step_coins(g);
-  if (in_battle_) step_boss(g);
+  // a battle's counters stand in their own place (target_of): only other screens ask where the
+  // gem balance is
+  if (!in_battle_) {
+    if (room_balance_y_ > 0) {
+      balance_y_ = room_balance_y_;
+    } else {
+      // none live and none made since: removals cannot bring one
+      const menu_screen* m = nullptr;
+      if (no_menu_made_ != g.instances.made() + 1) m = g.instances.first<menu_screen>();
+      if (!m) no_menu_made_ = g.instances.made() + 1;
+      balance_y_ = m && m->show_gems ? 122 : 0;
+    }
+  }
+  // none made since the last look (most frames): there is nothing new to see
+  const uint64_t made = g.instances.made();
+  if (made != seen_made_) {
+    watch_new_instances(g);
+  } else {
+    kills_.clear();
+    popups_.clear();
+  }
+  if (!settled(gold_, g.store.gold)) step_counter(g, gold_, counter::gold, g.store.gold);
+  if (!settled(gems_, g.store.gems)) step_counter(g, gems_, counter::gems, g.store.gems);
+  if (!coins_.empty() || !risers_.empty()) step_coins(g);
+  if (in_battle_ && boss_quiet_made_ != made + 1) step_boss(g);
   step_badges(g);
   // the shake settles by itself; its direction is the layer's own roll
   shake_ *= shake_decay;

@@ -72,13 +72,25 @@ class feel_layer : public presentation {
   struct source {
     double x, y;
   };
+  void enter_room(game& g);
   void watch_new_instances(game& g);
+  // Whether a counter's step would change nothing: the record has not moved since the last
+  // step, nothing is on its way to it, it shows the record and its pulse is over (and the record
+  // is not below zero, which empties what coins are still flying).
+  static bool settled(const drawn_counter& d, double actual) {
+    return actual == d.last_actual && d.pulse <= 0 && d.in_flight == 0 && d.shown == actual && actual >= 0 &&
+           d.known;
+  }
   void pay_out(game& g, counter which, double amount, const std::vector<source>& from);
   void fly(counter which, double x, double y, double amount);
   void step_counter(game& g, drawn_counter& d, counter which, double actual);
   void step_coins(game& g);
   void step_boss(game& g);
   void step_badges(game& g);
+  bool gather_upgrades(game& g);
+  // The lit upgrades may differ from the last frame's: pulses for those that came within reach.
+  // bits: one per place in upgrades_ (when in_bits; else each is asked again).
+  void lit_changed(uint64_t bits, bool in_bits);
   void shake(double pixels);
   bool target_of(counter which, double& x, double& y) const;
 
@@ -92,17 +104,20 @@ class feel_layer : public presentation {
 
   random_source dice_{0x5eed};
   std::string room_;
+  uint64_t room_at_ = 0;  // room_ was read at the world's count of changes + 1
   // what the step asks of the room's name, worked out when the room changes
   bool in_battle_ = false;     // the battle screen
   double room_balance_y_ = 0;  // where this room always shows the gem balance (0: only a menu may)
   uint64_t seen_id_ = 0;
+  uint64_t seen_made_ = 0;     // the world's count of instances made when the step last looked
+  uint64_t no_menu_made_ = 0;  // the world's count of instances made + 1 when no menu screen was live
   uint64_t frames_ = 0;
   drawn_counter gold_, gems_;
   std::vector<coin> coins_;
   std::vector<riser> risers_;
   std::vector<source> kills_, popups_;
   double shake_ = 0, shake_x_ = 0, shake_y_ = 0;
-  double balance_y_ = 0;  // where this screen shows the gem balance (0: it shows none)
+  double balance_y_ = 0;  // where this screen (not a battle) shows the gem balance (0: it shows none)
   uint64_t last_coin_sound_ = 0, last_gem_sound_ = 0;
   // the boss
   uint64_t boss_id_ = 0;
@@ -110,14 +125,21 @@ class feel_layer : public presentation {
   std::string boss_name_;
   double banner_ = 0;
   bool boss_alive_ = false;
-  uint64_t no_boss_made_ = 0;  // the world's count of instances made + 1 when no boss was live
+  uint64_t no_boss_made_ = 0;     // the world's count of instances made + 1 when no boss was live
+  uint64_t boss_quiet_made_ = 0;  // the same, when the banner had gone too (0: a boss or a banner is up)
   // badges: which in-run upgrades could be bought last frame, and their pulses
   std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
   std::vector<uint64_t> affordable_;
   std::vector<uint64_t> lit_now_, lit_before_;  // the lit upgrades' ids, this frame and the last
   bool lit_before_known_ = false;               // lit_before_ is the last battle frame's
-  std::vector<gold_upgrade*> upgrades_;         // the in-run upgrades, in creation order,
-  uint64_t upgrades_at_ = 0;                    // as they were at the world's count of changes + 1
+  // lit_before_ as one bit per place in upgrades_, when they are at most 64 (else 0): kept
+  // while upgrades_ is not gathered anew, the same bits then name the same ids
+  uint64_t lit_bits_ = 0;
+  std::vector<gold_upgrade*> upgrades_;  // the in-run upgrades, in creation order,
+  uint64_t upgrades_at_ = 0;             // as they were at the world's count of changes + 1,
+  // and the world's exact lists of them then: their total length and newest id
+  size_t upgrades_listed_ = 0;
+  uint64_t upgrades_newest_ = 0;
 };
 
 // What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain

@@ -199,18 +199,31 @@ void game::run_timers() {
 }
 
 void game::run_steps() {
-  each_live([](instance& i) {
+  // By index: what a step makes joins the list (and may move it) but steps from the next frame.
+  const auto& all = instances.all();
+  for (size_t at = 0, n = all.size(); at < n; ++at) {
+    instance& i = *all[at];
+    if (i.removed) continue;
     i.on_step();
-    // a still frame (a face, a layer) is told by its own field, before its sprite is read
-    if (i.removed || i.image_speed == 0 || !i.sprite_index || i.sprite_index->speed == 0) return;
-    const double n = i.sprite_index->frame_count();
-    i.image_index += i.sprite_index->speed * i.image_speed;
-    if (i.image_index >= n || i.image_index < 0) {
-      i.image_index = std::fmod(i.image_index, n);
-      if (i.image_index < 0) i.image_index += n;
-      i.on_animation_end();
+    // A still frame (a face, a layer) is told by its own field, before its sprite is read:
+    // image_speed is 0 or -0 when its bits but the sign are all clear.
+    if (i.removed || (std::bit_cast<uint64_t>(i.image_speed) << 1) == 0) continue;
+    const sprite_asset* s = i.sprite_index;
+    if (!s || s->speed == 0) continue;
+    const double frames = s->frame_count();
+    const double f = i.image_index + s->speed * i.image_speed;
+    i.image_index = f;
+    if (!(f >= frames || f < 0)) continue;
+    // Past the last frame by less than a round (nearly always): fmod's answer is f - frames,
+    // which is exact there (f and frames are within a factor of two of each other).
+    if (f >= frames && f < frames + frames) {
+      i.image_index = f - frames;
+    } else {
+      i.image_index = std::fmod(f, frames);
+      if (i.image_index < 0) i.image_index += frames;
     }
-  });
+    i.on_animation_end();
+  }
 }
 
 void game::run_touches() {
@@ -316,6 +329,7 @@ void game::run_draw() {
 
 void game::take_save_results() {
   // The writer may finish on its own thread: the frame collects what it has reported.
+  if (!storage.writer().has_results()) return;
   for (const write_result& r : storage.writer().take_results()) {
     if (!r.ok) {
       notices.show("Could not save (" + r.error + "): trying again at the next save.");
@@ -344,7 +358,8 @@ void game::frame(const std::vector<input_event>& input) {
     e.ad_kind = kind;
     each_live([&](instance& i) { i.on_async(e); });
   }
-  for (auto& reply : text_input.take_replies()) each_live([&](instance& i) { i.on_async(reply); });
+  if (text_input.has_replies())
+    for (auto& reply : text_input.take_replies()) each_live([&](instance& i) { i.on_async(reply); });
   // A phone leaves the game while an advertisement fills its screen: the world stands still
   // under it, so nothing can befall the Knight where the player cannot see.
   if (!ads.covering()) {

@@ -35,6 +35,7 @@ void house_ads::show_interstitial() {
 void house_ads::poll(std::vector<std::string>& out) {
   if (loading_ > 0 && --loading_ == 0) loaded_ = true;
   if (showing_) ++shown_for_;
+  if (queued_.empty()) return;  // nearly every frame
   out.insert(out.end(), queued_.begin(), queued_.end());
   queued_.clear();
 }

@@ -47,6 +47,8 @@ class save_writer {
   void flush();
   // The outcomes of the writes finished since the last call, oldest first.
   std::vector<write_result> take_results();
+  // Whether take_results() has anything to give (the frame asks before it takes).
+  bool has_results() const { return have_results_.load(std::memory_order_acquire); }
   // Whether a write waits for the disk (fsync) before and after the rename. Off only where a
   // power cut may lose the file: the balance lab's thousands of throwaway careers.
   bool sync = true;

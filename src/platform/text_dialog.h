@@ -32,6 +32,7 @@ class text_dialog : public text_input_service {
   void draw(canvas& c) const;
   // Replies since the last call.
   std::vector<async_event> take_replies();
+  bool has_replies() const { return !replies_.empty(); }
 
   // Every prompt asked so far (tests read it).
   std::vector<std::string> prompts;

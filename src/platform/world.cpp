@@ -93,7 +93,8 @@ instance* world::nearest(const kind_info& k, double x, double y) {
     for (auto* p : *list) {
       if (p->removed) continue;
       const double d = (p->x - x) * (p->x - x) + (p->y - y) * (p->y - y);
-      if (d < best_d || (d == best_d && best && p->id < best->id)) best = p, best_d = d;
+      // the lists are walked kind by kind: of equal distances the one made first wins
+      if (d <= best_d && (d < best_d || (best && p->id < best->id))) best = p, best_d = d;
     }
   return best;
 }
@@ -130,8 +131,7 @@ bool drop_by_id(V& v, std::span<instance* const> gone) {
 
 }  // namespace
 
-void world::compact() {
-  if (removed_.empty() && !sweep_all_) return;
+void world::drop_removed() {
   ++changes_, ++drops_;
   for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   const auto gone = [](instance* p) { return p->removed; };

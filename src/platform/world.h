@@ -162,8 +162,11 @@ class world {
   // Whether an instance joined the timed list after a later-made one; the timer phase sorts
   // it then and clears this (leaving the list keeps the order).
   bool& timed_unsorted() { return timed_unsorted_; }
-  // Drops removed instances. Called by the frame at the end of every phase.
-  void compact();
+  // Drops removed instances. Called by the frame at the end of every phase, which mostly
+  // removed none: that is told here, without a call.
+  void compact() {
+    if (!removed_.empty() || sweep_all_) drop_removed();
+  }
   // Ends every instance that is not persistent.
   void clear_room();
   void clear_all();
@@ -190,6 +193,7 @@ class world {
     return !std::is_same_v<decltype(&K::touch_kinds), std::span<const kind_info* const> (instance::*)() const>;
   }
   void adopt(instance_ptr p, bool may_touch);
+  void drop_removed();
   // Every query asks this, many times a frame: an index into a vector, no hashing.
   kind_slot& queried_slot(const kind_info& k) {
     const uint32_t s = k.serial();

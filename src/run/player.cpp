@@ -26,13 +26,12 @@ void show_damage_over(instance& who, double amount) {
   who.g.create<show_damage>(who.x, who.y - who.sprite_height())->myDamage = amount;
 }
 
-// Distance between two boxes: 0 when they overlap.
-double box_gap(const instance& a, const instance& b) {
-  double al, at, ar, ab, bl, bt, br, bb;
-  if (!a.bbox(al, at, ar, ab) || !b.bbox(bl, bt, br, bb)) return std::hypot(a.x - b.x, a.y - b.y);
-  const double dx = std::max({0.0, bl - ar, al - br});
-  const double dy = std::max({0.0, bt - ab, at - bb});
-  return std::hypot(dx, dy);
+// Whether the gap between two boxes is less than reach; when either has no box, the distance
+// between their positions counts.
+bool nearer_than(const instance& a, const instance& b, double reach) {
+  const auto boxless = [](const instance& i) { return !i.has_mask && !i.sprite_index; };  // bbox's false
+  if (boxless(a) || boxless(b)) return std::hypot(a.x - b.x, a.y - b.y) < reach;
+  return box_gap_below(a, b, reach);
 }
 
 }  // namespace
@@ -61,25 +60,26 @@ void run_player::on_step() {
   attack_buffer += store.attack_speed * gs;
   if (store.active_slow > 0) attack_buffer -= store.attack_speed * gs / 2;
   // Mid-swing he swings on; only between swings does he look for the nearest enemy (a walk over
-  // the whole field).
+  // the whole field), and stands at it when it is in his reach, or runs on.
   if (mode != "attack"sv) {
-    mode = "run";
-    if (auto* e = g.instances.nearest<default_enemy>(x, y); e && box_gap(*this, *e) < attack_range)
-      mode = "battle";
-  }
-  if (mode == "run"sv) {
-    hud_->current_speed = 2;
-    set_sprite(run_pose_.get(g.assets));
-    if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
-  } else if (mode == "battle"sv) {
-    hud_->current_speed = 0;
-    set_sprite(idle_pose_.get(g.assets));
-    if (reached(attack_buffer, store.attack_buffer_cap)) {
-      mode = "attack";
-      set_sprite(attack_pose_.get(g.assets));
-      image_index = 0;
-      attack_buffer = 0;
-      g.audio.play("sfx_slash");
+    auto* e = g.instances.nearest<default_enemy>(x, y);
+    const bool at_enemy = e && nearer_than(*this, *e, attack_range);
+    const std::string_view now = at_enemy ? "battle"sv : "run"sv;
+    if (mode != now) mode = now;
+    if (!at_enemy) {
+      hud_->current_speed = 2;
+      set_sprite(run_pose_.get(g.assets));
+      if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
+    } else {
+      hud_->current_speed = 0;
+      set_sprite(idle_pose_.get(g.assets));
+      if (reached(attack_buffer, store.attack_buffer_cap)) {
+        mode = "attack";
+        set_sprite(attack_pose_.get(g.assets));
+        image_index = 0;
+        attack_buffer = 0;
+        g.audio.play("sfx_slash");
+      }
     }
   }
   if (attack_buffer > store.attack_buffer_cap) attack_buffer = store.attack_buffer_cap;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "battle_fixture.h"
 #include "ui/effects.h"
 #include "battlefield/enemy_attacks.h"
@@ -266,6 +269,40 @@ TEST(enemy, health_bars_of_the_rank_and_file_follow_the_setting_and_bosses_alway
   EXPECT_GT(quads(enemy_goblin, 1), quads(enemy_goblin, 0));
   EXPECT_EQ(quads(enemy_boss_eyemon, 1), quads(enemy_boss_eyemon, 0));
   EXPECT_GT(quads(enemy_boss_eyemon, 0), quads(enemy_goblin, 0));
+}
+
+// The reach tests every enemy and the Knight ask each frame stop at the gap across when that
+// alone is too far: they must answer as the whole gap does, on every side of the Knight, for a
+// flier's corner gap, a flipped picture, a mask, no box at all, and right at the reach.
+TEST(enemy, reach_tests_answer_as_the_whole_gap_does) {
+  battlefield b;
+  auto* walker = b.make(enemy_goblin);
+  auto* flier = b.make(enemy_bat);
+  auto* flipped = b.make(enemy_goblin);
+  flipped->image_xscale = -1.5, flipped->image_yscale = -1;
+  instance* point = b.g().create<instance>(0, 0);
+  const instance* movers[] = {walker, flier, flipped, point};
+  const instance* standers[] = {b.knight, flipped, point};
+  const double inf = std::numeric_limits<double>::infinity();
+  int corner_gaps = 0;
+  for (const instance* s : standers)
+    for (const instance* m : movers) {
+      if (m == s) continue;
+      for (double dx = -260; dx <= 260; dx += 6.5)
+        for (double dy = -180; dy <= 180; dy += 11.25) {
+          auto* a = const_cast<instance*>(m);
+          a->x = s->x + dx, a->y = s->y + dy;
+          const double gap = box_gap(*a, *s);
+          double l, t, r, bt;
+          a->bbox(l, t, r, bt);
+          corner_gaps += gap > 0 && gap != std::abs(dx) && gap != std::abs(dy) && l != r;
+          for (double reach : {gap, std::nextafter(gap, -inf), std::nextafter(gap, inf), 0.0, 70.0, 150.0}) {
+            ASSERT_EQ(box_gap_at_most(*a, *s, reach), gap <= reach) << a->label() << " dx " << dx << " dy " << dy;
+            ASSERT_EQ(box_gap_below(*a, *s, reach), gap < reach) << a->label() << " dx " << dx << " dy " << dy;
+          }
+        }
+    }
+  EXPECT_GT(corner_gaps, 0);  // the grid reaches the corners, where the hypotenuse counts
 }
 
 }  // namespace

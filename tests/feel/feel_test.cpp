@@ -1,11 +1,13 @@
 // The presentation layer shows what the rules did and changes none of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
 #include "battlefield/default_enemy.h"
 #include "battlefield/enemies.h"
+#include "battlefield/scenery.h"
 #include "feel/feel_layer.h"
 #include "home/codes.h"
 #include "home/home_fixture.h"
@@ -98,6 +100,74 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
   EXPECT_EQ(pulses(), 0u) << "and they fade";
 }
 
+// However an upgrade comes within reach, it pulses at once, and the pulse is the button's on
+// screen: its price lowered or its cap lifted with the gold as it was, or the whole tab put up
+// anew in one frame (the same number of buttons, none of them the same).
+TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
+  felt_battle b;
+  b->store.auto_upgrade = 0;
+  const auto hold = [&](double gold, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      b->store.gold = gold;
+      b.run(1);
+    }
+  };
+  const auto upgrades = [&] {
+    std::vector<gold_upgrade*> v;
+    b->instances.for_each<gold_upgrade>([&](gold_upgrade& u) { v.push_back(&u); });
+    return v;
+  };
+  const auto pulsing = [&] {
+    std::vector<uint64_t> ids;
+    for (const auto& p : b.layer().upgrade_pulses()) ids.push_back(p.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  using ids = std::vector<uint64_t>;
+  hold(1e9, 2);  // the menu's first frame learns
+  hold(0, 60);
+  ASSERT_EQ(pulsing(), ids{});
+  gold_upgrade& first = *upgrades().front();
+  b->store.*(first.info->cost) = 0;
+  hold(0, 1);
+  EXPECT_EQ(pulsing(), ids{first.id}) << "its price fell to the gold";
+  hold(0, 60);
+  first.maxxed = 1;
+  hold(0, 1);
+  first.maxxed = 0;
+  hold(0, 1);
+  EXPECT_EQ(pulsing(), ids{first.id}) << "its cap lifted";
+
+  hold(1e9, 60);
+  ASSERT_EQ(pulsing(), ids{});
+  const std::vector<gold_upgrade*> old = upgrades();
+  for (gold_upgrade* u : old) u->remove();
+  build_upgrades_tab(*b.g);
+  ids fresh;
+  for (const gold_upgrade* u : upgrades()) fresh.push_back(u->id);
+  std::sort(fresh.begin(), fresh.end());
+  ASSERT_EQ(fresh.size(), old.size());
+  hold(1e9, 1);
+  EXPECT_EQ(pulsing(), fresh) << "the tab put up anew";
+}
+
+// A room entered is known at the next frame, even one that clears nothing and builds nothing:
+// gold paid in a battle flies to its counter; elsewhere there is none for it to fly to.
+TEST(feel, a_room_is_known_the_frame_after_it_is_entered) {
+  testing::test_game t;
+  for (const char* room : {"rm_empty", "rm_maingame"}) t->add_room(room, [](game&) {});
+  t->start("rm_empty");
+  install_feel(*t);
+  t.run(2);
+  t->store.gold += 50;
+  t.run(1);
+  ASSERT_TRUE(static_cast<feel_layer&>(*t->feel).coins().empty());
+  t->room_goto("rm_maingame");
+  t->store.gold += 50;
+  t.run(1);
+  EXPECT_FALSE(static_cast<feel_layer&>(*t->feel).coins().empty());
+}
+
 // The boss bar follows the boss: made after frames without one, fallen, and made again.
 TEST(feel, the_boss_bar_comes_with_each_boss_and_goes_when_it_falls) {
   felt_battle b;
@@ -152,6 +222,15 @@ TEST(feel, a_felled_wave_flies_as_a_few_coins_and_the_counter_lands_on_the_recor
   EXPECT_EQ(b->shown(counter::gold, b->store.gold), 0);
   b.run(120);
   EXPECT_EQ(b->shown(counter::gold, b->store.gold), 0);
+  EXPECT_EQ(b.layer().counter_of(counter::gold).pulse, 0) << "the empty coins' swell is over";
+
+  // one kill, its corpse played out as in a battle, in a frame where something else goes: its
+  // gold flies from where it fell
+  b->instances.first<stage_clouds>()->remove();
+  b->create<enemy_death>(300, battle_ground_y)->set_sprite(enemy_rows().front()->death_sprite);
+  b->frame();
+  const auto& flying = b.layer().coins();
+  EXPECT_TRUE(std::any_of(flying.begin(), flying.end(), [](const auto& c) { return std::abs(c.sx - 300) <= 10; }));
 }
 
 // Calm from the start, or calmed by the switch while a felled wave's coins are in the air:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -201,6 +202,58 @@ TEST_F(engine, removing_a_few_among_thousands_keeps_every_list_in_creation_order
   live = kept;
   tg.run(1);
   check();
+}
+
+// Counts the rounds of its animation.
+class spinner : public instance {
+  TAMSOVAR_KIND(spinner, instance)
+ public:
+  int ends = 0;
+  void on_animation_end() override { ++ends; }
+};
+
+// After the step the frame moves on by the sprite's speed times the instance's; past either
+// end it comes back into the sprite as fmod says, to the last bit, and the round ends once.
+TEST_F(engine, an_animation_wraps_into_its_sprite_as_fmod_does_and_ends_once) {
+  sprite_asset four;
+  four.frames.resize(4);
+  sprite_asset still = four;
+  still.speed = 0;
+  struct row {
+    double speed, image_speed, from;
+    const sprite_asset* sprite;
+  } rows[] = {
+      {0.3, 1, 3.9, &four},      // just past the last frame
+      {1, 1, 3, &four},          // onto the end exactly
+      {0.2, 1, 2.9, &four},      // not there yet
+      {1, 9.5, 0.25, &four},     // more than a round in one step
+      {1, 1, 1e17, &four},       // far beyond, set by hand
+      {0.25, -1, 0.125, &four},  // backwards past the first
+      {1, 0, 7, &four},          // a still instance keeps a frame put out of range
+      {1, 1, 7, &still},         // so does a still sprite
+      {1, 1, 7, nullptr},        // and no sprite
+  };
+  for (const auto& r : rows) {
+    four.speed = r.speed;
+    auto* p = tg->create<spinner>(0, 0);
+    p->sprite_index = r.sprite;
+    p->image_speed = r.image_speed;
+    p->image_index = r.from;
+    tg.run(1);
+    double expected = r.from;
+    bool ends = false;
+    if (r.image_speed != 0 && r.sprite && r.sprite->speed != 0) {
+      expected = r.from + r.speed * r.image_speed;
+      if (expected >= 4 || expected < 0) {
+        expected = std::fmod(expected, 4);
+        if (expected < 0) expected += 4;
+        ends = true;
+      }
+    }
+    EXPECT_EQ(p->image_index, expected) << r.from << " + " << r.speed << " * " << r.image_speed;
+    EXPECT_EQ(p->ends, ends ? 1 : 0) << r.from;
+    p->remove();
+  }
 }
 
 TEST_F(engine, timers_fire_once_after_their_frames_in_timer_order) {

@@ -127,6 +127,22 @@ TEST(knight_hit, runs_until_an_enemy_is_in_reach_then_stands_and_swings) {
   EXPECT_EQ(b.knight().mode, "run");
 }
 
+// He stands at an enemy whose box lies less than his reach (70) from his, across, behind him
+// or by the corner to one above; at exactly his reach he runs on.
+TEST(knight_hit, stands_only_at_a_gap_below_his_reach) {
+  struct reach_case {
+    double dx, dy;  // the target's feet from his; its box is 20 wide and 30 high, his 20 by 48
+    const char* mode;
+  };
+  for (auto c : {reach_case{89.5, 0, "battle"}, reach_case{90, 0, "run"}, reach_case{-89.5, 0, "battle"},
+                 reach_case{-90, 0, "run"}, reach_case{75.9, -90, "battle"}, reach_case{76, -90, "run"}}) {
+    battle b;
+    b->create<target>(b.knight().x + c.dx, b.knight().y + c.dy);
+    b->frame();
+    EXPECT_EQ(b.knight().mode, c.mode) << c.dx << ", " << c.dy;
+  }
+}
+
 TEST(knight_hit, charge_follows_attack_speed_game_speed_and_slow) {
   struct charge {
     double attack_speed, game_speed, slow;

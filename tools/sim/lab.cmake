@@ -4,9 +4,15 @@ add_library(tamsovar_lab STATIC ${lab_sources})
 target_include_directories(tamsovar_lab PUBLIC ${CMAKE_SOURCE_DIR}/tools/sim)
 target_link_libraries(tamsovar_lab PUBLIC tamsovar_core)
 # The build's name for the summaries, looked up on every build.
+set(lab_build_type ${CMAKE_BUILD_TYPE})
+if(TAMSOVAR_PROFILE STREQUAL "use")
+  string(APPEND lab_build_type " guided by a profile")
+elseif(TAMSOVAR_PROFILE STREQUAL "generate")
+  string(APPEND lab_build_type " counting a profile")
+endif()
 add_custom_target(tamsovar_build_id
                   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/lab_build_id.h
-                          "-DCXX=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}" -DTYPE=${CMAKE_BUILD_TYPE}
+                          "-DCXX=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}" "-DTYPE=${lab_build_type}"
                           -P ${CMAKE_SOURCE_DIR}/tools/sim/build_id.cmake
                   BYPRODUCTS ${CMAKE_BINARY_DIR}/lab_build_id.h VERBATIM)
 add_executable(tamsovar_sim ${CMAKE_SOURCE_DIR}/tools/sim/sim_main.cpp)
