@@ -118,14 +118,16 @@ void default_enemy::enemy_step() {
   if (!hud_ || (!truthy(hud_->game_over) && !truthy(hud_->game_paused))) {
     if (hud_ && hud_->current_speed > 0) x -= hud_->current_speed * speed;
     if (damaged > 0) damaged -= speed;
-    if (frozen > 0) {
+    if (frozen > 0) [[unlikely]] {
       frozen -= speed;
       image_speed = 0;
     } else {
       image_speed = 1;
     }
-    if (burning > 0) return burn_and_charge(speed);
-    if (charge(speed)) return strike();
+    if (burning > 0) [[unlikely]]
+      return burn_and_charge(speed);
+    if (charge(speed)) [[unlikely]]
+      return strike();
   }
   end_step();
 }
@@ -144,8 +146,10 @@ void default_enemy::enemy_step() {
 }
 
 void default_enemy::end_step() {
-  if (truthy(boss)) return boss_end_step();
-  if (hp <= 0) die();
+  if (truthy(boss)) [[unlikely]]
+    return boss_end_step();
+  if (hp <= 0) [[unlikely]]
+    die();
 }
 
 void default_enemy::boss_end_step() {

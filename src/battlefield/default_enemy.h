@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "platform/instance.h"
 
@@ -45,8 +44,8 @@ inline void box_across(const instance& i, double& l, double& r) {
   }
   const sprite_asset& s = *i.sprite_index;
   const double sx = s.scale * i.image_xscale;
-  l = i.x + s.box_l * sx, r = i.x + s.box_r * sx;
-  if (l > r) std::swap(l, r);
+  const double x1 = i.x + s.box_l * sx, x2 = i.x + s.box_r * sx;
+  l = x1 > x2 ? x2 : x1, r = x1 > x2 ? x1 : x2;  // swapped when flipped, as bbox does
 }
 inline void box_down(const instance& i, double& t, double& b) {
   if (i.has_mask) {
@@ -59,8 +58,8 @@ inline void box_down(const instance& i, double& t, double& b) {
   }
   const sprite_asset& s = *i.sprite_index;
   const double sy = s.scale * i.image_yscale;
-  t = i.y + s.box_t * sy, b = i.y + s.box_b * sy;
-  if (t > b) std::swap(t, b);
+  const double y1 = i.y + s.box_t * sy, y2 = i.y + s.box_b * sy;
+  t = y1 > y2 ? y2 : y1, b = y1 > y2 ? y1 : y2;
 }
 
 // box_gap(a, b) <= reach (at_most) or < reach (below), asked by every enemy of a wave and the

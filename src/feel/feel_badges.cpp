@@ -135,12 +135,14 @@ void feel_layer::step_badges(game& g) {
   // nothing made or dropped since the last look (most frames): the same upgrades
   const bool gathered = upgrades_at_ != g.instances.changes() + 1 && gather_upgrades(g);
   // which are lit, one bit per place; the same bits as last frame over the same upgrades
-  // (most frames) name the same ids: none came within reach or left it
+  // (most frames) name the same ids: none came within reach or left it. All of them are live:
+  // the frame drops what was removed before the layer steps, and a drop is a change that
+  // gathers them again.
   const size_t n = upgrades_.size();
   if (n > 64) return lit_changed(0, false);
   uint64_t bits = 0;
   for (size_t i = 0; i < n; ++i)
-    if (const gold_upgrade* u = upgrades_[i]; !u->removed && u->lit()) bits |= uint64_t{1} << i;
+    if (upgrades_[i]->lit()) bits |= uint64_t{1} << i;
   if (bits != lit_bits_ || gathered || !lit_before_known_) lit_changed(bits, true);
 }
 
@@ -149,8 +151,7 @@ void feel_layer::lit_changed(uint64_t bits, bool in_bits) {
   auto& now = lit_now_;
   now.clear();
   for (size_t i = 0; i < upgrades_.size(); ++i)
-    if (in_bits ? (bits >> i & 1) != 0 : !upgrades_[i]->removed && upgrades_[i]->lit())
-      now.push_back(upgrades_[i]->id);
+    if (in_bits ? (bits >> i & 1) != 0 : upgrades_[i]->lit()) now.push_back(upgrades_[i]->id);
   lit_bits_ = bits;
   if (lit_before_known_ && now == lit_before_) return;
   lit_before_ = now;

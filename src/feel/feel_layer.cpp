@@ -67,6 +67,21 @@ bool feel_layer::target_of(counter which, double& x, double& y) const {
   return true;
 }
 
+feel_layer::sign feel_layer::sign_of(const kind_info& k) {
+  const size_t at = k.serial();
+  if (at >= signs_.size()) signs_.resize(at + 1, sign::unknown);
+  sign& s = signs_[at];
+  if (s == sign::unknown)
+    s = k.is_a(enemy_death::kind_def)          ? sign::kill
+        : k.is_a(show_reward::kind_def)        ? sign::reward
+        : k.is_a(show_status::kind_def)        ? sign::status
+        : k.is_a(show_criticalhit::kind_def)   ? sign::critical
+        : k.is_a(show_damage_player::kind_def) ? sign::hurt
+        : k.is_a(guardian_spell::kind_def)     ? sign::spell
+                                               : sign::none;
+  return s;
+}
+
 void feel_layer::watch_new_instances(game& g) {
   kills_.clear();
   popups_.clear();
@@ -79,17 +94,16 @@ void feel_layer::watch_new_instances(game& g) {
     const instance& p = *all[i];
     seen_id_ = std::max(seen_id_, p.id);
     if (p.removed) continue;
-    if (p.is<enemy_death>()) kills_.push_back({p.x, p.y - 48});
-    else if (p.is<show_reward>())
-      popups_.push_back({room_width / 2, p.y});
-    else if (p.is<show_status>())
-      popups_.push_back({std::clamp(p.x, 40.0, room_width - 40), p.y});
-    else if (p.is<show_criticalhit>())
-      shake(2);
-    else if (p.is<show_damage_player>())
-      shake(3);
-    else if (p.is<guardian_spell>())
-      shake(4);
+    switch (sign_of(*p.kind)) {
+      case sign::kill: kills_.push_back({p.x, p.y - 48}); break;
+      case sign::reward: popups_.push_back({room_width / 2, p.y}); break;
+      case sign::status: popups_.push_back({std::clamp(p.x, 40.0, room_width - 40), p.y}); break;
+      case sign::critical: shake(2); break;
+      case sign::hurt: shake(3); break;
+      case sign::spell: shake(4); break;
+      case sign::unknown:
+      case sign::none: break;
+    }
   }
 }
 
@@ -116,7 +130,9 @@ void feel_layer::fly(counter which, double x, double y, double amount) {
     c.value = share;
     c.which = which;
     coins_.push_back(c);
-    (which == counter::gold ? gold_ : gems_).in_flight += share;
+    drawn_counter& d = which == counter::gold ? gold_ : gems_;
+    d.in_flight += share;
+    d.still = false;
   }
 }
 
@@ -177,6 +193,7 @@ void feel_layer::step_counter(game& g, drawn_counter& d, counter which, double a
   else
     d.shown = std::min(target, d.shown + std::max(1.0, (target - d.shown) * tick_share));
   if (d.pulse > 0) d.pulse -= 1;
+  d.still = d.in_flight == 0 && d.shown == actual && d.pulse <= 0 && actual >= 0;
 }
 
 void feel_layer::step_coins(game& g) {
@@ -188,6 +205,7 @@ void feel_layer::step_coins(game& g) {
     drawn_counter& d = c.which == counter::gold ? gold_ : gems_;
     d.in_flight = std::max(0.0, d.in_flight - c.value);
     d.pulse = pulse_frames;
+    d.still = false;
     (c.which == counter::gold ? gold_landed : gem_landed) = true;
     c.age = -1;  // landed
     any_landed = true;
@@ -296,12 +314,13 @@ void feel_layer::step(game& g) {
     kills_.clear();
     popups_.clear();
   }
-  if (!settled(gold_, g.store.gold)) step_counter(g, gold_, counter::gold, g.store.gold);
-  if (!settled(gems_, g.store.gems)) step_counter(g, gems_, counter::gems, g.store.gems);
+  if (!gold_.still || g.store.gold != gold_.last_actual) step_counter(g, gold_, counter::gold, g.store.gold);
+  if (!gems_.still || g.store.gems != gems_.last_actual) step_counter(g, gems_, counter::gems, g.store.gems);
   if (!coins_.empty() || !risers_.empty()) step_coins(g);
   if (in_battle_ && boss_quiet_made_ != made + 1) step_boss(g);
   step_badges(g);
   // the shake settles by itself; its direction is the layer's own roll
+  if (shake_ == 0 && shake_x_ == 0 && shake_y_ == 0) return;  // still (most frames)
   shake_ *= shake_decay;
   if (shake_ < 0.3) shake_ = 0;
   shake_x_ = shake_ > 0 ? std::round(dice_.range(-shake_, shake_)) : 0;

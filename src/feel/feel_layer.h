@@ -14,6 +14,7 @@
 namespace tamsovar {
 
 class instance;
+struct kind_info;
 class gold_upgrade;
 
 class feel_layer : public presentation {
@@ -59,6 +60,10 @@ class feel_layer : public presentation {
     double last_actual = 0;
     double pulse = 0;  // frames of pulse left
     bool known = false;
+    // The last step left nothing to do while the record stays at last_actual: nothing on its
+    // way, the record shown, the pulse over (and the record not below zero, which would empty
+    // coins still flying). A coin landing or taking off ends it.
+    bool still = false;
   };
 
   const std::vector<coin>& coins() const { return coins_; }
@@ -74,13 +79,9 @@ class feel_layer : public presentation {
   };
   void enter_room(game& g);
   void watch_new_instances(game& g);
-  // Whether a counter's step would change nothing: the record has not moved since the last
-  // step, nothing is on its way to it, it shows the record and its pulse is over (and the record
-  // is not below zero, which empties what coins are still flying).
-  static bool settled(const drawn_counter& d, double actual) {
-    return actual == d.last_actual && d.pulse <= 0 && d.in_flight == 0 && d.shown == actual && actual >= 0 &&
-           d.known;
-  }
+  // What a new instance of a kind asks of the layer, by the kind's serial (worked out once per kind).
+  enum class sign : uint8_t { unknown, none, kill, reward, status, critical, hurt, spell };
+  sign sign_of(const kind_info& k);
   void pay_out(game& g, counter which, double amount, const std::vector<source>& from);
   void fly(counter which, double x, double y, double amount);
   void step_counter(game& g, drawn_counter& d, counter which, double actual);
@@ -116,6 +117,7 @@ class feel_layer : public presentation {
   std::vector<coin> coins_;
   std::vector<riser> risers_;
   std::vector<source> kills_, popups_;
+  std::vector<sign> signs_;  // by kind serial
   double shake_ = 0, shake_x_ = 0, shake_y_ = 0;
   double balance_y_ = 0;  // where this screen (not a battle) shows the gem balance (0: it shows none)
   uint64_t last_coin_sound_ = 0, last_gem_sound_ = 0;

@@ -64,13 +64,13 @@ void run_player::on_step() {
   if (mode != "attack"sv) {
     auto* e = g.instances.nearest<default_enemy>(x, y);
     const bool at_enemy = e && nearer_than(*this, *e, attack_range);
-    const std::string_view now = at_enemy ? "battle"sv : "run"sv;
-    if (mode != now) mode = now;
     if (!at_enemy) {
+      if (mode != "run"sv) mode = "run";
       hud_->current_speed = 2;
       set_sprite(run_pose_.get(g.assets));
       if (!g.instances.exists<effect_kickdust>() && g.random(10) < 2) g.create<effect_kickdust>(x - 8, y);
     } else {
+      if (mode != "battle"sv) mode = "battle";
       hud_->current_speed = 0;
       set_sprite(idle_pose_.get(g.assets));
       if (reached(attack_buffer, store.attack_buffer_cap)) {

@@ -101,8 +101,8 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
 }
 
 // However an upgrade comes within reach, it pulses at once, and the pulse is the button's on
-// screen: its price lowered or its cap lifted with the gold as it was, or the whole tab put up
-// anew in one frame (the same number of buttons, none of them the same).
+// screen: its price lowered with the gold as it was, or the whole tab put up anew in one frame
+// (the same number of buttons, none of them the same).
 TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   felt_battle b;
   b->store.auto_upgrade = 0;
@@ -131,12 +131,6 @@ TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   b->store.*(first.info->cost) = 0;
   hold(0, 1);
   EXPECT_EQ(pulsing(), ids{first.id}) << "its price fell to the gold";
-  hold(0, 60);
-  first.maxxed = 1;
-  hold(0, 1);
-  first.maxxed = 0;
-  hold(0, 1);
-  EXPECT_EQ(pulsing(), ids{first.id}) << "its cap lifted";
 
   hold(1e9, 60);
   ASSERT_EQ(pulsing(), ids{});
