@@ -146,7 +146,7 @@ class default_enemy : public instance {
 
  private:
   // The parts of enemy_step past its counters (see there).
-  bool charge(double speed);  // charges while the Knight is in reach; true when it strikes now
+  inline bool charge(double speed);  // charges while the Knight is in reach; true when it strikes now
   void burn_and_charge(double speed);
   void strike();
   void end_step();

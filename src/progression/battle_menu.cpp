@@ -107,9 +107,19 @@ void tab_button::on_tap() {
   store.current_tab = store_tab;
 }
 
+void tab_button::on_step() { step_face_kept(); }  // nothing else sizes a tab's box
+
 bool tab_button::lit() const {
-  const hud* h = g.instances.first<hud>();
+  const world& w = g.instances;
+  const bool kept = hud_ ? hud_at_ == w.drops() + 1 && !hud_->removed : hud_at_ == w.made() + 1;
+  const hud* h = kept ? hud_ : find_hud();
   return h && near(h->menu_tab, hud_tab);
+}
+
+const hud* tab_button::find_hud() const {
+  hud_ = g.instances.first<hud>();
+  hud_at_ = (hud_ ? g.instances.drops() : g.instances.made()) + 1;
+  return hud_;
 }
 
 void tab_button::describe(field_sink& out) const {

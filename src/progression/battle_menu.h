@@ -41,12 +41,13 @@ class menu_panel : public instance {
 
 // One class for the three tabs, each a kind with its two values: the one kept in the store
 // for the next stage (0, 1, 2) and the one the stage controller shows (0, 2, 3).
-class tab_button : public button {
+class tab_button final : public button {
   TAMSOVAR_KIND(tab_button, button)
  public:
   double store_tab = 0;
   double hud_tab = 0;
   void on_create() override;
+  void on_step() override;
   void on_timer(int n) override;
   void on_tap() override;
   bool lit() const override;
@@ -58,6 +59,13 @@ class tab_button : public button {
 
  private:
   void build();
+  // The stage controller lit() reads, as the world's first() would answer: a controller found
+  // stays the first one while it is not removed and no compaction dropped anything (so the
+  // pointer still holds: a later-made one comes after it); none found stays none while no
+  // instance was made. hud_at_ is the world's drops() or made() then, plus one (0: not yet).
+  mutable const hud* hud_ = nullptr;
+  mutable uint64_t hud_at_ = 0;
+  [[gnu::noinline]] const hud* find_hud() const;  // kept off the step's own path
 };
 
 // The stage controller of the room, or null.

@@ -37,7 +37,7 @@ void btn_gamespeed::on_hold() {
 }
 
 void btn_gamespeed::on_step() {
-  button::on_step();
+  step_face_kept();  // nothing else sizes its box
   if (hold > 0) hold -= 1;
 }
 

@@ -9,7 +9,7 @@ namespace tamsovar {
 
 inline constexpr double speed_button_x = 32, speed_button_y = 32;
 
-class btn_gamespeed : public button {
+class btn_gamespeed final : public button {
   TAMSOVAR_KIND(btn_gamespeed, button)
  public:
   double hold = 0;  // long-press counter: +2 a held frame, -1 every frame

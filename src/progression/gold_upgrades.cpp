@@ -71,18 +71,37 @@ void gold_upgrade::on_create() {
   for (const gold_upgrade_info& u : upgrades)
     if (u.kind == kind) info = &u;
   myName = info->label;
-  stat_cap = info->stat_cap;
+  stat_cap_ = info->stat_cap;
   maxxed = 0;
   hold_count = 0;
   repeat = hold_repeat::every_tenth;
   alarm[0] = 15;  // the auto-buy timer
 }
 
+// Twelve of these step every battle frame, and the gold changes in about one frame of a
+// hundred: most steps find what the face was worked out from unchanged.
 void gold_upgrade::on_step() {
-  // only developer mode buys every frame of a long hold
+  const store_record& s = store;
+  if (std::bit_cast<uint64_t>(maxxed) != face_of_.maxxed || std::bit_cast<uint64_t>(s.gold) != face_of_.gold ||
+      std::bit_cast<uint64_t>(price()) != face_of_.price ||
+      std::bit_cast<uint64_t>(s.*(info->stat)) != face_of_.stat ||
+      std::bit_cast<uint64_t>(s.color_scheme) != face_of_.scheme || !box_kept())
+    work_out_face();
+}
+
+void gold_upgrade::work_out_face() {
+  const store_record& s = store;
+  if (reached(s.*(info->stat), stat_cap_)) maxxed = 1;
+  image_index = face_frame();  // lit() above
+  size_box();
+  face_of_ = {std::bit_cast<uint64_t>(maxxed), std::bit_cast<uint64_t>(s.gold), std::bit_cast<uint64_t>(price()),
+              std::bit_cast<uint64_t>(s.*(info->stat)), std::bit_cast<uint64_t>(s.color_scheme)};
+}
+
+// The pace is read as the hold acts: only developer mode buys every frame of a long hold.
+void gold_upgrade::on_hold() {
   repeat = truthy(store.devMode) ? hold_repeat::fast_after_120 : hold_repeat::every_tenth;
-  if (reached(store.*(info->stat), stat_cap)) maxxed = 1;
-  step_face();  // the button's step, with lit() below
+  default_upgrade_button::on_hold();
 }
 
 void gold_upgrade::on_timer(int n) {
@@ -170,7 +189,7 @@ void gold_upgrade::on_draw(canvas& c) {
 
 void gold_upgrade::describe(field_sink& out) const {
   default_upgrade_button::describe(out);
-  out.number("stat_cap", stat_cap);
+  out.number("stat_cap", stat_cap_);
   out.number("maxxed", maxxed);
   out.number("price", price());
 }

@@ -4,6 +4,8 @@
 // button buys itself on its own timer.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/numbers.h"
@@ -31,14 +33,14 @@ class gold_upgrade final : public default_upgrade_button {
   TAMSOVAR_KIND(gold_upgrade, default_upgrade_button)
  public:
   const gold_upgrade_info* info = nullptr;
-  double stat_cap = 0;
   double maxxed = 0;  // 1 once the stat has reached the cap; stays for the button's life
 
   void on_create() override;
   void on_step() override;
   void on_timer(int n) override;
+  void on_hold() override;
   void on_tap() override;  // a held frame due to act
-  // asked of every button every battle frame (its face, and the feel layer's badges)
+  // asked by the feel layer's badges every battle frame
   bool lit() const override { return !truthy(maxxed) && reached(store.gold, price()); }
   void on_draw(canvas& c) override;
   void describe(field_sink& out) const override;
@@ -62,6 +64,20 @@ class gold_upgrade final : public default_upgrade_button {
 
   // The value beside the label, and whether a boost colours it orange.
   std::string shown_value(bool& boosted) const;
+  double stat_cap() const { return stat_cap_; }
+
+ private:
+  double stat_cap_ = 0;  // the table's, set at creation
+  // The bits of the cap mark, the gold, the price, the stat and the colour scheme the face
+  // was last worked out from. The face, the cap mark and the tap box are all the step
+  // writes, and nothing else writes the face or the box, so while these and the sprite and
+  // scales stay the same the step has nothing to do (all ones: none yet, every value's bits
+  // differ from them).
+  struct face_inputs {
+    uint64_t maxxed = ~uint64_t{0}, gold = ~uint64_t{0}, price = ~uint64_t{0}, stat = ~uint64_t{0},
+             scheme = ~uint64_t{0};
+  } face_of_;
+  [[gnu::noinline]] void work_out_face();  // kept off the step's own path
 };
 
 // The rows, in the order the tab lays them out (row by row, left then right).

@@ -52,6 +52,8 @@ void btn_pause::on_create() {
 // In the scheme's colour like the speed button beside it: a grey face read as switched off.
 bool btn_pause::lit() const { return true; }
 
+void btn_pause::on_step() { step_face_kept(); }  // nothing else sizes its box
+
 void btn_pause::on_tap() {
   g.audio.play("sfx_click");
   hud* h = battle_hud(g);

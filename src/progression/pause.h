@@ -11,10 +11,11 @@ inline constexpr double pause_button_x = 32, pause_button_y = 88;
 
 // Grey while the game runs, lit while it is paused; drawn until the run ends. A tap pauses a
 // running game, and otherwise lifts any pause (the menu's, a level-up's or an event's).
-class btn_pause : public button {
+class btn_pause final : public button {
   TAMSOVAR_KIND(btn_pause, button)
  public:
   void on_create() override;
+  void on_step() override;
   void on_tap() override;
   // Escape and P open the pause menu and close it again; a level-up or an event, which wait
   // for a choice, and a finished run ignore them.

@@ -6,6 +6,8 @@
 // for what a tap does and lit() for when the face shows the scheme instead of grey.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "platform/canvas.h"
@@ -72,6 +74,25 @@ class button : public instance {
     const double w = face_width(), h = face_height();
     set_mask(-w / 2, -h / 2, w / 2, h / 2);
   }
+  // The same for a kind whose tap box nothing else writes: the box is sized again only when
+  // the sprite or a scale differs from what it was last sized from (a few compares instead
+  // of the sums every frame). A kind that sets its own box, even now and then, uses
+  // step_face(): this one would leave that box standing.
+  void step_face_kept() {
+    image_index = face_frame();
+    keep_box();
+  }
+  void keep_box() {
+    if (!box_kept()) size_box();
+  }
+  // Whether the tap box was last sized from the sprite and scales it has now.
+  bool box_kept() const {
+    return sprite_index == box_sprite_ && std::bit_cast<uint64_t>(image_xscale) == box_xscale_ &&
+           std::bit_cast<uint64_t>(image_yscale) == box_yscale_;
+  }
+  // The tap box sized to the face, and what it was sized from: the sprite and the scales'
+  // bits (all ones, which no sum yields, until the first sizing).
+  void size_box();
   // Draws the face and the label; kinds that add lines below call it first.
   void draw_face(canvas& c) const;
   void draw_label(canvas& c) const;
@@ -83,6 +104,8 @@ class button : public instance {
   double art_width() const;
   double art_height() const;
   button_face face_ = button_face::wide;
+  const sprite_asset* box_sprite_ = nullptr;
+  uint64_t box_xscale_ = ~uint64_t{0}, box_yscale_ = ~uint64_t{0};
 };
 
 // The sprite name of a face set.

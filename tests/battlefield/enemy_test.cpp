@@ -255,6 +255,28 @@ TEST(enemy, a_burning_enemy_loses_the_fire_guardians_level_on_one_tick_in_eighte
   EXPECT_EQ(e->hp, after);  // the fire is out
 }
 
+// The step's order: the burn tick, then the charge and strike, then death. An enemy in reach
+// that the fire finishes still lets go of its blow in that last step.
+TEST(enemy, a_burning_enemy_the_fire_finishes_still_strikes_in_its_last_step) {
+  battlefield b;
+  b.store().hp = b.store().maxhp = 1e9;
+  b.store().attack_speed = 0;  // the Knight never swings: only the fire ends it
+  b.store().guardian_ifrit_lvl = 5;
+  auto* e = b.make(enemy_goblin, b.knight->x + 60);
+  e->hp = 1;
+  e->attack_buffer_cap = 0;  // strikes in every step
+  e->burning = 3600;
+  bool struck_as_it_fell = false;
+  for (int i = 0; i < 3600 && b.g().instances.count<enemy>() > 0; ++i) {
+    const uint64_t before = b.g().instances.made();
+    b.tg.run(1);
+    if (b.g().instances.count<enemy>() > 0) continue;
+    b.g().instances.for_each<enemy_hit_medium>([&](enemy_hit_medium& h) { struck_as_it_fell |= h.id > before; });
+  }
+  EXPECT_EQ(b.g().instances.count<enemy>(), 0);
+  EXPECT_TRUE(struck_as_it_fell);
+}
+
 TEST(enemy, health_bars_of_the_rank_and_file_follow_the_setting_and_bosses_always_show) {
   auto quads = [](const enemy_row& kind, double setting) {
     battlefield b;

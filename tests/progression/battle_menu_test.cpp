@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "menu_fixture.h"
 #include "platform/numbers.h"
 #include "progression/gold_upgrades.h"
@@ -90,6 +92,48 @@ TEST(battle_menu, the_next_stage_reopens_the_tab_chosen_last) {
   EXPECT_EQ(b.controller().menu_tab, 2);
   EXPECT_EQ(b->instances.count<item_button>(), 10);
   EXPECT_EQ(b->instances.count<gold_upgrade>(), 0);
+}
+
+// A stage controller that only holds the flags: what the tabs light by.
+class flags_hud final : public hud {
+  TAMSOVAR_KIND(flags_hud, hud)
+ public:
+  void set_gameover() override {}
+  void check_lvl_up() override {}
+};
+
+TEST(battle_menu, tabs_light_by_the_first_stage_controller_there_is_at_each_moment) {
+  menu_battle m;
+  m.store().color_scheme = 2;
+  // the tabs' faces after a step and what they answer now, in the order upgrades, items, guardians
+  auto faces = [&] {
+    std::string out;
+    m.g().instances.for_each<tab_button>([&](tab_button& t) { out += std::to_string(int(t.image_index)); });
+    return out;
+  };
+  auto lit = [&] {
+    std::string out;
+    m.g().instances.for_each<tab_button>([&](tab_button& t) { out += t.lit() ? '1' : '0'; });
+    return out;
+  };
+  m.tg.run(1);
+  EXPECT_EQ(faces(), "200");
+  m.h->menu_tab = 2;  // behind the tabs
+  m.tg.run(1);
+  EXPECT_EQ(faces(), "020");
+  m.h->remove();  // gone for them before it is dropped
+  EXPECT_EQ(lit(), "000");
+  m.g().instances.compact();
+  EXPECT_EQ(lit(), "000");
+  auto* first = m.g().create<flags_hud>(0, 0);
+  first->menu_tab = 3;
+  EXPECT_EQ(lit(), "001");
+  m.g().create<flags_hud>(0, 0);  // a later one is not the first
+  m.tg.run(1);
+  EXPECT_EQ(faces(), "002");
+  first->remove();  // dropped before the tabs look again: the later one lights them
+  m.g().instances.compact();
+  EXPECT_EQ(lit(), "100");
 }
 
 }  // namespace

@@ -213,6 +213,44 @@ TEST(gold_upgrades, auto_upgrade_buys_nothing_while_paused_off_or_on_another_tab
   }
 }
 
+TEST(gold_upgrades, the_face_and_the_tap_box_follow_whatever_changed_behind_them_by_the_next_step) {
+  struct row {
+    const char* why;
+    double gold;  // before the change: the price is 5
+    void (*change)(store_record& s, gold_upgrade& b);
+  };
+  const row rows[] = {
+      {"the gold reaches the price", 4, [](store_record& s, gold_upgrade& b) { s.gold = b.price(); }},
+      {"the gold falls short", 100, [](store_record& s, gold_upgrade& b) { s.gold = b.price() - 1; }},
+      {"the price rises past the gold", 100, [](store_record& s, gold_upgrade&) { s.cost_critical_chance = 1e6; }},
+      {"the price falls to the gold", 4, [](store_record& s, gold_upgrade&) { s.cost_critical_chance = 4; }},
+      {"another colour scheme", 100, [](store_record& s, gold_upgrade&) { s.color_scheme = 3; }},
+      {"the stat reaches its cap", 100, [](store_record& s, gold_upgrade&) { s.critical_chance = 20; }},
+      {"marked at the cap", 100, [](store_record&, gold_upgrade& b) { b.maxxed = 1; }},
+      {"a wider face", 100, [](store_record&, gold_upgrade& b) { b.image_xscale = 2; }},
+      {"another face set", 100, [](store_record&, gold_upgrade& b) { b.set_sprite("spr_button_square"); }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.why);
+    menu_battle m;
+    m.store().gold = r.gold;
+    m.store().color_scheme = 2;
+    auto* b = m.find<g_up>(g_up::btn_upgrade_criticalchance);
+    m.tg.run(3);
+    ASSERT_EQ(b->image_index, r.gold >= 5 ? 2 : 0);
+    r.change(m.store(), *b);
+    m.tg.run(1);
+    if (reached(m.store().critical_chance, b->stat_cap())) {
+      EXPECT_EQ(b->maxxed, 1);
+    }
+    const bool lit = !truthy(b->maxxed) && reached(m.store().gold, b->price());
+    EXPECT_EQ(b->image_index, lit ? m.store().color_scheme : 0);
+    EXPECT_EQ(b->mask_r, b->face_width() / 2);
+    EXPECT_EQ(b->mask_b, b->face_height() / 2);
+    EXPECT_EQ(b->mask_l, -b->face_width() / 2);
+  }
+}
+
 TEST(gold_upgrades, chances_show_their_boost_in_orange_and_regen_what_the_salve_makes_of_it) {
   struct row {
     const kind_info* kind;
