@@ -143,60 +143,7 @@ void game::deliver_input(const input_event& e) {
   instances.compact();
 }
 
-void game::run_timers() {
-  // Creation order, as every phase; the list holds only instances that set a timer.
-  auto& timed = instances.timed();
-  // Mostly in order already (instances join as they set their first timer): sort only when
-  // one joined behind a later-made one.
-  if (instances.timed_unsorted()) {
-    std::sort(timed.begin(), timed.end(), [](instance* a, instance* b) { return a->id < b->id; });
-    instances.timed_unsorted() = false;
-  }
-  // Whether every instance passed still has a timer running, and no timer was touched by an
-  // event meanwhile: then the list stays as it is (the removed leave it at the compaction).
-  const uint64_t writes = detail::timer_writes;
-  bool all_running = true;
-  // A timer that fires may arm others: those instances join at the end and wait for the next
-  // frame, so the walk stops at today's length (by index: joining may move the storage).
-  const size_t due = timed.size();
-  // Each instance's timers in order, 0 to 11; only those whose bit is set can be running. A
-  // timer event may start a later timer of its own instance, which then counts this frame.
-  for (size_t at = 0; at < due; ++at) {
-    instance* i = timed[at];
-    auto& t = i->alarm.t_;
-    auto& live = i->alarm.live_;
-    for (unsigned n = 0; !i->removed; ++n) {
-      const unsigned rest = static_cast<unsigned>(live) >> n;
-      if (!rest) break;
-      n += static_cast<unsigned>(std::countr_zero(rest));
-      const auto bit = static_cast<uint16_t>(1u << n);
-      if (t[n] <= 0) {
-        live &= static_cast<uint16_t>(~bit);
-        continue;
-      }
-      t[n] -= 1;
-      if (t[n] <= 0) {
-        t[n] = -1;
-        live &= static_cast<uint16_t>(~bit);  // before the event, which may start it again
-        i->on_timer(static_cast<int>(n));
-      }
-    }
-    if (live == 0 && !i->removed) all_running = false;
-  }
-  if (all_running && writes == detail::timer_writes) return;
-  // Instances with no timer left running leave the list until they set one again.
-  timed.erase(std::remove_if(timed.begin(), timed.end(),
-                             [](instance* i) {
-                               if (i->removed) return true;
-                               auto& b = i->alarm;
-                               for (unsigned rest = b.live_; rest; rest &= rest - 1)
-                                 if (b.t_[static_cast<size_t>(std::countr_zero(rest))] > 0) return false;
-                               b.live_ = 0;
-                               b.armed_ = false;
-                               return true;
-                             }),
-              timed.end());
-}
+void game::run_timers() { instances.run_timers(); }
 
 void game::run_steps() {
   // By index: what a step makes joins the list (and may move it) but steps from the next frame.

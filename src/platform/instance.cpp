@@ -27,14 +27,14 @@ instance::instance() : g(constructing_game()), store(g.store) {
   alarm.t_.fill(-1);
 }
 
-void timer_bank::arm() {
-  if (armed_ || !owner_) return;
-  armed_ = true;
-  owner_->g.instances.note_timed(owner_);
-}
+void timer_bank::touch() { owner_->g.instances.timer_touched(*owner_); }
+double timer_bank::value(size_t n) const { return owner_->g.instances.timer_value(*owner_, n); }
+void timer_bank::set(size_t n, double v) { owner_->g.instances.timer_set(*owner_, n, v); }
 
 void instance::remove() {
   if (removed) return;
+  // its timers stop where they stand: the timer phase passes the removed by
+  if (alarm.running_) g.instances.timers_stop(*this);
   removed = true;
   g.instances.note_removed(this);
 }

@@ -65,36 +65,49 @@ struct async_event {
   std::string text;     // text_reply: what was typed
 };
 
-namespace detail {
-// Counts the timer accesses that may write (any game on this thread): the timer phase tells
-// by it whether a timer event touched a timer it had already passed.
-inline thread_local uint64_t timer_writes = 0;
-}  // namespace detail
-
-// The twelve timers of an instance. Setting one tells the world, so the timer phase visits
-// only instances with a timer running instead of every instance every frame.
+// The twelve timers of an instance, in frames. A timer above 0 counts down by one in every
+// frame's timer phase and fires when it reaches 0 (it then reads -1); 0, below and NaN stand
+// still. The world keeps the running ones by the phase they fire in, so the phase looks at
+// the timers due, not at every timer every frame; a timer's value is worked out when read.
+// Any access through the non-const operator[] (a read too) lists the instance with the
+// phase, which decides whether a timer set during a phase counts in it (see world).
 class timer_bank {
  public:
-  double& operator[](size_t n) {
-    live_ |= static_cast<uint16_t>(1u << n);  // a write may start it: the timer phase looks at it
-    ++detail::timer_writes;
-    if (!armed_) arm();
-    return t_[n];
+  class ref {
+   public:
+    operator double() const { return b_.value(n_); }
+    ref& operator=(double v) {
+      b_.set(n_, v);
+      return *this;
+    }
+    ref& operator=(const ref& r) { return *this = static_cast<double>(r); }
+
+   private:
+    friend class timer_bank;
+    ref(timer_bank& b, size_t n) : b_(b), n_(n) {}
+    timer_bank& b_;
+    size_t n_;
+  };
+  ref operator[](size_t n) {
+    if (listed_ == unlisted || !to_check_) touch();
+    return {*this, n};
   }
-  double operator[](size_t n) const { return t_[n]; }
+  double operator[](size_t n) const { return value(n); }
   static constexpr size_t size() { return 12; }
 
  private:
   friend class instance;
-  friend class game;
   friend class world;
-  void arm();
+  void touch();
+  double value(size_t n) const;
+  void set(size_t n, double v);
   instance* owner_ = nullptr;
-  bool armed_ = false;
-  // The timers that may be running, one bit each: every timer above 0 has its bit set (a
-  // bit set on a timer that has stopped is cleared when the timer phase meets it), so the
-  // phase looks at one or two timers of an instance, not at twelve.
-  uint16_t live_ = 0;
+  // With the timer phase: not at all, since before the phase running now, or joined during it
+  // (a timer set then waits for the next phase).
+  enum : uint8_t { unlisted, listed, joined_in_phase } listed_ = unlisted;
+  bool to_check_ = false;  // the world looks at it when the phase ends (it may leave then)
+  uint16_t running_ = 0;   // bit n: timer n runs down from t_[n], the value it was set to
+  uint32_t times_ = 0;     // the world's record of when its running timers started (index + 1)
   std::array<double, 12> t_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -25,6 +27,7 @@ world::kind_slot& world::slot_of(const kind_info& k) {
 
 void instance_release::operator()(instance* p) const {
   world& w = p->g.instances;
+  w.release_times(p->alarm);
   const size_t bytes = p->pool_bytes_;
   p->~instance();
   w.pool_.give_back(p, bytes);
@@ -101,6 +104,165 @@ instance* world::nearest(const kind_info& k, double x, double y) {
 
 namespace {
 
+// Counting down from 2^53 on, a subtraction of 1 may round: the phase's way is kept here.
+constexpr double exact_counts = 0x1p53;
+
+// What a timer set to v reads after k counts of one (v above 0, not yet run out).
+double counted_down(double v, uint64_t k) {
+  if (v < exact_counts || std::isinf(v)) return v - static_cast<double>(k);
+  // From 2^53 on the count rounds to even and soon stands still: one count at a time until
+  // it does, or until it is below 2^53 again.
+  for (; k > 0; --k) {
+    const double next = v - 1;
+    if (next == v) break;
+    v = next;
+    if (v < exact_counts) return v - static_cast<double>(k - 1);
+  }
+  return v;
+}
+
+}  // namespace
+
+bool world::later_due(const timer_due& a, const timer_due& b) {
+  if (a.phase != b.phase) return a.phase > b.phase;
+  if (a.id != b.id) return a.id > b.id;
+  return a.n > b.n;
+}
+
+void world::check_timers_later(instance& i) {
+  if (i.alarm.to_check_) return;
+  i.alarm.to_check_ = true;
+  timer_check_.push_back(&i);
+}
+
+void world::timer_touched(instance& i) {
+  auto& b = i.alarm;
+  if (b.listed_ == timer_bank::unlisted) b.listed_ = in_phase_ ? timer_bank::joined_in_phase : timer_bank::listed;
+  check_timers_later(i);
+}
+
+void world::release_times(timer_bank& b) {
+  if (!b.times_) return;
+  free_times_.push_back(b.times_ - 1);
+  b.times_ = 0;
+}
+
+double world::timer_value(const instance& i, size_t n) const {
+  const auto& b = i.alarm;
+  if (!(b.running_ >> n & 1u)) return b.t_[n];
+  const uint64_t first = times_[b.times_ - 1].first[n];
+  // the phases ended since it started, and the one running if it has passed this timer
+  uint64_t counts = 0;
+  if (!in_phase_) {
+    if (phases_ >= first) counts = phases_ - first + 1;
+  } else if (phases_ >= first) {
+    counts = phases_ - first;
+    if (i.id < firing_id_ || (i.id == firing_id_ && n < firing_n_)) ++counts;
+  }
+  return counted_down(b.t_[n], counts);
+}
+
+void world::timer_set(instance& i, size_t n, double v) {
+  auto& b = i.alarm;
+  const auto bit = static_cast<uint16_t>(1u << n);
+  if (b.running_ & bit) ++stale_due_;
+  b.t_[n] = v;
+  if (!(v > 0)) {  // 0, below or NaN: it stands
+    b.running_ &= static_cast<uint16_t>(~bit);
+    return;
+  }
+  // The phase that counts it first: the next, or this one when its walk has yet to reach it.
+  uint64_t first = phases_ + 1;
+  if (in_phase_ && b.listed_ == timer_bank::listed && (i.id > firing_id_ || (i.id == firing_id_ && n > firing_n_)))
+    first = phases_;
+  if (!b.times_) {
+    if (free_times_.empty()) {
+      times_.emplace_back();
+      b.times_ = static_cast<uint32_t>(times_.size());
+    } else {
+      b.times_ = free_times_.back() + 1;
+      free_times_.pop_back();
+    }
+  }
+  auto& t = times_[b.times_ - 1];
+  t.first[n] = first;
+  b.running_ |= bit;
+  if (v < exact_counts) {
+    // it runs out at the count that takes it to 0 or below: ceil(v) counts
+    t.due[n] = first + static_cast<uint64_t>(std::ceil(v)) - 1;
+    due_.push_back({t.due[n], i.id, static_cast<uint32_t>(n), &i});
+    std::push_heap(due_.begin(), due_.end(), later_due);
+    if (stale_due_ > 64 && stale_due_ * 2 > due_.size()) drop_stale_timers();
+  } else {
+    t.due[n] = std::numeric_limits<uint64_t>::max();  // 2^53 phases and more: it never runs out
+  }
+}
+
+void world::timers_stop(instance& i) {
+  auto& b = i.alarm;
+  for (unsigned rest = b.running_; rest; rest &= rest - 1) {
+    const auto n = static_cast<size_t>(std::countr_zero(rest));
+    b.t_[n] = timer_value(i, n);
+    ++stale_due_;
+  }
+  b.running_ = 0;
+}
+
+void world::drop_stale_timers() {
+  due_.erase(std::remove_if(due_.begin(), due_.end(),
+                            [&](const timer_due& d) {
+                              const auto& b = d.who->alarm;
+                              return !(b.running_ >> d.n & 1u) || times_[b.times_ - 1].due[d.n] != d.phase;
+                            }),
+             due_.end());
+  std::make_heap(due_.begin(), due_.end(), later_due);
+  stale_due_ = 0;
+}
+
+void world::run_timers() {
+  ++phases_;
+  in_phase_ = true;
+  struct phase_end {
+    bool& on;
+    ~phase_end() { on = false; }
+  } end{in_phase_};
+  while (!due_.empty() && due_.front().phase == phases_) {
+    std::pop_heap(due_.begin(), due_.end(), later_due);
+    const timer_due d = due_.back();
+    due_.pop_back();
+    instance& i = *d.who;
+    auto& b = i.alarm;
+    const auto bit = static_cast<uint16_t>(1u << d.n);
+    if (i.removed || !(b.running_ & bit) || times_[b.times_ - 1].due[d.n] != phases_) {
+      if (stale_due_) --stale_due_;
+      continue;
+    }
+    b.running_ &= static_cast<uint16_t>(~bit);  // before the event, which may start it again
+    b.t_[d.n] = -1;
+    check_timers_later(i);
+    firing_id_ = i.id;
+    firing_n_ = d.n;
+    i.on_timer(static_cast<int>(d.n));
+  }
+  in_phase_ = false;
+  // Those touched or fired since the last phase ended leave the phase's list when no timer
+  // of theirs runs; those that joined during this one are listed from now on.
+  for (instance* i : timer_check_) {
+    auto& b = i->alarm;
+    b.to_check_ = false;
+    if (b.listed_ == timer_bank::unlisted) continue;
+    if (i->removed || b.running_ == 0) {
+      b.listed_ = timer_bank::unlisted;
+      release_times(b);
+    } else {
+      b.listed_ = timer_bank::listed;
+    }
+  }
+  timer_check_.clear();
+}
+
+namespace {
+
 instance* raw(instance* p) { return p; }
 instance* raw(const instance_ptr& p) { return p.get(); }
 
@@ -135,7 +297,16 @@ void world::drop_removed() {
   ++changes_, ++drops_;
   for (kind_slot* q : queried_kinds_) q->first_live = nullptr;  // it may be about to go
   const auto gone = [](instance* p) { return p->removed; };
-  timed_.erase(std::remove_if(timed_.begin(), timed_.end(), gone), timed_.end());
+  timer_check_.erase(std::remove_if(timer_check_.begin(), timer_check_.end(), gone), timer_check_.end());
+  if (!due_.empty()) {
+    const auto before = due_.size();
+    due_.erase(std::remove_if(due_.begin(), due_.end(), [](const timer_due& d) { return d.who->removed; }),
+               due_.end());
+    if (due_.size() != before) {
+      std::make_heap(due_.begin(), due_.end(), later_due);
+      stale_due_ = std::min(stale_due_, due_.size());
+    }
+  }
   touch_candidates_.erase(std::remove_if(touch_candidates_.begin(), touch_candidates_.end(), gone),
                           touch_candidates_.end());
   // A few removed among many (a battle's frame): each is found by its id in the lists it is in,

@@ -153,15 +153,18 @@ class world {
   size_t size() const { return all_.size(); }
 
   void note_removed(instance* i) { removed_.push_back(i); }
-  void note_timed(instance* i) {
-    if (!timed_.empty() && timed_.back()->id > i->id) timed_unsorted_ = true;
-    timed_.push_back(i);
-  }
-  // Instances that set a timer since they were last found with none running.
-  std::vector<instance*>& timed() { return timed_; }
-  // Whether an instance joined the timed list after a later-made one; the timer phase sorts
-  // it then and clears this (leaving the list keeps the order).
-  bool& timed_unsorted() { return timed_unsorted_; }
+
+  // The timer phase: fires the timers due, in creation order and, within an instance, timer
+  // order, as a walk over every running timer would. A timer set during the phase counts in it
+  // when the walk has yet to reach it: on an instance listed before the phase began and made
+  // after the one firing, or a later timer of the firing one; any other waits for the next.
+  void run_timers();
+  // For timer_bank: an access through the non-const operator[], a value and a write.
+  void timer_touched(instance& i);
+  double timer_value(const instance& i, size_t n) const;
+  void timer_set(instance& i, size_t n, double v);
+  // Its running timers keep the values they have now and run no further (it was removed).
+  void timers_stop(instance& i);
   // Drops removed instances. Called by the frame at the end of every phase, which mostly
   // removed none: that is told here, without a call.
   void compact() {
@@ -210,6 +213,13 @@ class world {
   friend struct instance_release;
   game& g_;
   instance_pool pool_;  // before all_: the instances go first
+  // The timer phase's records of when running timers started, by timer_bank::times_ - 1, and
+  // those no one holds (before all_ too: an instance gives its record back when it goes).
+  struct timer_times {
+    std::array<uint64_t, 12> first, due;  // the phase that counts a timer first, and its last
+  };
+  std::vector<timer_times> times_;
+  std::vector<uint32_t> free_times_;
   std::vector<instance_ptr> all_;
   uint64_t next_id_ = 1;
   std::vector<instance*> removed_;  // by remove() since the last compaction
@@ -221,8 +231,29 @@ class world {
   uint64_t made_ = 0;                      // instances made so far
   uint64_t changes_ = 0;                   // instances made or dropped so far (compactions that dropped any)
   uint64_t drops_ = 0;                     // compactions that dropped any
-  std::vector<instance*> timed_;
-  bool timed_unsorted_ = false;
+  // The timer phase. A running timer's value is what it was set to less the phases that have
+  // counted it since: its record in times_ says from which phase on, so the value is worked
+  // out on reading (exactly: below 2^53 every count is an exact subtraction). due_ is a heap
+  // of (phase, id, timer), the earliest on top; an entry is stale once its timer is set
+  // again, stopped or fired (the record names another phase then, or the timer runs no more).
+  struct timer_due {
+    uint64_t phase;
+    uint64_t id;
+    uint32_t n;
+    instance* who;
+  };
+  // The heap's order: the earliest phase on top, then creation order, then timer order.
+  static bool later_due(const timer_due& a, const timer_due& b);
+  void release_times(timer_bank& b);
+  void check_timers_later(instance& i);
+  void drop_stale_timers();
+  std::vector<timer_due> due_;
+  size_t stale_due_ = 0;                // entries of due_ known to be stale
+  std::vector<instance*> timer_check_;  // touched or fired since the last phase ended
+  uint64_t phases_ = 0;                 // timer phases begun
+  bool in_phase_ = false;
+  uint64_t firing_id_ = 0;  // in a phase: the timer whose event runs
+  size_t firing_n_ = 0;
   std::vector<instance*> touch_candidates_;
 };
 

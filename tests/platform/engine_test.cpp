@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -335,6 +337,212 @@ TEST_F(engine, a_timer_stopped_behind_the_walk_waits_a_frame_when_set_again) {
     if (std::find(log.begin(), log.end(), "timer 0 target") != log.end()) fired.push_back(f);
   }
   EXPECT_EQ(fired, std::vector<uint64_t>{3});
+}
+
+// What the timer phase is to do, told the plain way: every frame it walks the instances
+// listed when it began, in creation order, and counts each running timer of theirs down by
+// one, in timer order, firing it at 0. Any access lists an instance; it leaves at the end of
+// a phase in which it has no timer above 0.
+struct timer_walk_model {
+  struct one {
+    std::array<double, 12> t;
+    bool listed = false, removed = false;
+  };
+  std::vector<one> all;
+  std::function<void(size_t, int)> fire;
+  void touch(size_t i) { all[i].listed = true; }
+  void phase() {
+    std::vector<size_t> walk;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].listed) walk.push_back(i);
+    for (size_t i : walk)
+      for (int n = 0; n < 12 && !all[i].removed; ++n) {
+        double& t = all[i].t[static_cast<size_t>(n)];
+        if (!(t > 0)) continue;
+        t -= 1;
+        if (t <= 0) {
+          t = -1;
+          fire(i, n);
+        }
+      }
+    for (auto& o : all)
+      if (o.listed && (o.removed || std::none_of(o.t.begin(), o.t.end(), [](double t) { return t > 0; })))
+        o.listed = false;
+  }
+};
+
+// Sets, reads, removes and makes whatever its script says when a timer fires.
+class scripted_timers : public instance {
+  TAMSOVAR_KIND(scripted_timers, instance)
+ public:
+  size_t index = 0;
+  std::function<void(size_t, int)> fire, step;
+  void on_timer(int n) override { fire(index, n); }
+  void on_step() override {
+    if (step) step(index, -1);
+  }
+};
+
+// The same random script played by the game and by the plain walk: timers set ahead of the
+// walk and behind it, on the firing instance and others, to fractions, 0, below and NaN, read
+// while they run, by instances made and removed meanwhile. Every fire and every value read
+// must agree, frame by frame.
+TEST_F(engine, timers_fire_and_read_as_a_walk_over_every_running_timer_would) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    std::vector<scripted_timers*> real;
+    timer_walk_model model;
+    std::vector<std::string> real_log, model_log;
+    const double values[] = {-1, 0, 0.25, 0.5, 1, 1, 1.5, 2, 2, 3, 3.75, 7, 12.5, std::nan("")};
+    // one script, drawn the same in both: it acts on (game or model) through the callbacks
+    struct script {
+      random_source rng;
+      size_t pick(size_t n) { return static_cast<size_t>(rng.random(static_cast<double>(n))); }
+    };
+    script real_draw{random_source(seed)}, model_draw{random_source(seed)};
+    std::vector<size_t> real_live, model_live;
+    uint64_t frame = 0;
+    const auto act = [&](script& d, std::vector<size_t>& live, std::vector<std::string>& out, size_t who, int n,
+                         const std::function<void(size_t, size_t, double)>& set,
+                         const std::function<double(size_t, size_t)>& read,
+                         const std::function<void(size_t)>& remove, const std::function<size_t()>& make) {
+      out.push_back(std::to_string(frame) + (n < 0 ? " step " : " fire ") + std::to_string(who) + " " +
+                    std::to_string(n));
+      for (size_t k = d.pick(4); k > 0 && !live.empty(); --k) {
+        const size_t target = live[d.pick(live.size())];
+        const size_t t = d.pick(12);
+        const double r = d.rng.random(1);
+        if (r < 0.6) {
+          set(target, t, values[d.pick(std::size(values))]);
+        } else if (r < 0.9) {
+          char text[64];
+          std::snprintf(text, sizeof text, " read %zu %zu %a", target, t, read(target, t));
+          out.push_back(text);
+        } else if (r < 0.95 && live.size() > 4 && target != 0) {  // the first keeps acting
+          live.erase(std::find(live.begin(), live.end(), target));
+          remove(target);
+        } else {
+          live.push_back(make());
+        }
+      }
+    };
+    std::function<void(size_t, int)> real_fire = [&](size_t who, int n) {
+      act(
+          real_draw, real_live, real_log, who, n, [&](size_t i, size_t t, double v) { real[i]->alarm[t] = v; },
+          [&](size_t i, size_t t) { return static_cast<double>(real[i]->alarm[t]); },
+          [&](size_t i) { real[i]->remove(); },
+          [&] {
+            auto* p = tg->create<scripted_timers>(0, 0);
+            p->index = real.size();
+            p->fire = real_fire;
+            real.push_back(p);
+            return p->index;
+          });
+    };
+    model.fire = [&](size_t who, int n) {
+      act(
+          model_draw, model_live, model_log, who, n,
+          [&](size_t i, size_t t, double v) {
+            model.touch(i);
+            model.all[i].t[t] = v;
+          },
+          [&](size_t i, size_t t) {
+            model.touch(i);
+            return model.all[i].t[t];
+          },
+          [&](size_t i) { model.all[i].removed = true; },
+          [&] {
+            model.all.push_back({});
+            model.all.back().t.fill(-1);
+            return model.all.size() - 1;
+          });
+    };
+    for (size_t i = 0; i < 8; ++i) {
+      auto* p = tg->create<scripted_timers>(0, 0);
+      p->index = i;
+      p->fire = real_fire;
+      real.push_back(p);
+      real_live.push_back(i);
+      model.all.push_back({});
+      model.all.back().t.fill(-1);
+      model_live.push_back(i);
+    }
+    // the first one also acts in its step, between the phases
+    real[0]->step = real_fire;
+    for (size_t i = 0; i < 8; ++i) {
+      real[i]->alarm[i] = static_cast<double>(i + 1);
+      model.touch(i);
+      model.all[i].t[i] = static_cast<double>(i + 1);
+    }
+    for (frame = 0; frame < 400; ++frame) {
+      tg.run(1);
+      model.phase();
+      model.fire(0, -1);
+      if (real_log != model_log) break;
+    }
+    ASSERT_EQ(real_log, model_log) << "seed " << seed;
+    const auto lines_with = [&](const char* what) {
+      return std::count_if(real_log.begin(), real_log.end(), [&](auto& l) { return l.find(what) != l.npos; });
+    };
+    EXPECT_GT(lines_with(" fire "), 200);
+    EXPECT_GT(lines_with(" read "), 200);
+    for (size_t i : real_live) real[i]->remove();
+    tg.run(1);
+  }
+}
+
+// Removed, an instance's timers stop where they stand and never fire: a later instance firing
+// in the same phase reads what they had, and a room change drops the ones it ends while a
+// persistent instance's timer runs on to its frame.
+TEST_F(engine, timers_of_the_removed_stop_where_they_stand_and_a_persistent_ones_run_on) {
+  auto* remover_of = tg->create<timer_hook>(0, 0);
+  auto* victim = tg->create<probe>(0, 0);
+  auto* reader = tg->create<timer_hook>(0, 0);
+  auto* keeper = tg->create<probe>(0, 0);
+  victim->tag = "victim";
+  keeper->tag = "keeper";
+  keeper->persistent = true;
+  victim->alarm[0] = 5;
+  victim->alarm[1] = 3;
+  keeper->alarm[2] = 6;
+  remover_of->alarm[0] = 3;
+  reader->alarm[0] = 3;
+  remover_of->fire = [&](int) { victim->remove(); };
+  double seen0 = 0, seen1 = 0;
+  reader->fire = [&](int) {
+    seen0 = victim->alarm[0];
+    seen1 = victim->alarm[1];
+    tg->room_goto("rm_b");
+  };
+  log.clear();
+  tg.run(3);
+  EXPECT_EQ(seen0, 3);  // counted in two phases, not in the third, which passed it removed
+  EXPECT_EQ(seen1, 1);  // and it would have run out in that third one
+  EXPECT_EQ(std::count(log.begin(), log.end(), "timer 1 victim"), 0);
+  EXPECT_EQ(tg->room(), "rm_b");
+  tg.run(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "timer 2 keeper"), 0);
+  tg.run(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "timer 2 keeper"), 1);
+}
+
+// A timer counts down by whole frames however large it is: from 2^53 on, a count of one may
+// round as the subtraction does, and a timer so large never runs out.
+TEST_F(engine, large_and_odd_timer_values_count_as_repeated_subtraction_does) {
+  const double values[] = {0x1p53, 0x1p53 + 2, 0x1p53 + 6, 0x1p54, 0x1p52 + 0.5, 1e300, HUGE_VAL, 2.75, 0.001};
+  std::vector<probe*> made;
+  for (double v : values) {
+    auto* p = tg->create<probe>(0, 0);
+    p->alarm[0] = v;
+    made.push_back(p);
+  }
+  for (int frame = 1; frame <= 4; ++frame) {
+    tg.run(1);
+    for (size_t k = 0; k < made.size(); ++k) {
+      double expected = values[k];
+      for (int c = 0; c < frame && expected > 0; ++c) expected = expected - 1 > 0 ? expected - 1 : -1;
+      EXPECT_EQ(static_cast<double>(made[k]->alarm[0]), expected) << values[k] << " after " << frame;
+    }
+  }
 }
 
 TEST_F(engine, room_change_waits_for_frame_end_and_keeps_persistent) {
