@@ -22,6 +22,20 @@ void hud::describe(field_sink& out) const {
   out.number("banner_gap", banner_gap);
 }
 
+double scroll_link::work_out(game& g) {
+  // Counted before the search: a controller destroyed after it cannot be the one found.
+  const uint64_t destroyed = detail::huds_destroyed.load(std::memory_order_relaxed);
+  const hud* h = g.instances.first<hud>();
+  h_ = h;
+  at_ = h ? destroyed : none;
+  if (h) {
+    revision_ = h->revision();
+    speed_ = std::bit_cast<uint64_t>(g.store.game_speed);
+  }
+  frozen_ = h && (truthy(h->game_over) || truthy(h->game_paused));
+  return scroll_ = world_scroll(h, g, parallax_);
+}
+
 void player::describe(field_sink& out) const {
   out.text("mode", mode);
   out.number("attack_buffer", attack_buffer);

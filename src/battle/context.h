@@ -4,6 +4,9 @@
 // found by kind as ever (`g.instances.first<hud>()`).
 #pragma once
 
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "platform/game.h"
@@ -13,24 +16,58 @@
 
 namespace tamsovar {
 
+namespace detail {
+// How many stage controllers have been destroyed, in any game of the process: a controller
+// found at the same count is still alive where it was.
+inline std::atomic<uint64_t> huds_destroyed{0};
+}  // namespace detail
+
+// A field of the stage controller that answers are kept from (how far the world scrolls):
+// it reads as a plain number, and every write that changes it (by a bit) gives its
+// controller's revision on, so an answer taken at a revision stays good while the revision
+// stands. The Knight sets the speed every frame; setting the same number again keeps it.
+class hud_field {
+ public:
+  hud_field(uint64_t& revision, double v) : v_(v), revision_(&revision) {}
+  hud_field(const hud_field&) = delete;
+  hud_field& operator=(double v) {
+    if (std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(v_)) ++*revision_;
+    v_ = v;
+    return *this;
+  }
+  hud_field& operator=(const hud_field& o) { return *this = o.v_; }
+  operator double() const { return v_; }
+
+ private:
+  double v_;
+  uint64_t* revision_;
+};
+
 // The stage controller: one per stage in the battle room, holding the run-wide flags every
 // battle-room object reads.
 class hud : public instance {
   TAMSOVAR_KIND(hud, instance)
+
+ private:
+  uint64_t revision_ = 0;
+
  public:
-  double game_paused = 0;          // 1 freezes the battle (pause menu, level-up, random events)
-  double game_over = 0;            // 1 once the run has ended
-  double current_speed = 2;        // world scroll before the game-speed factor: 2 running, 0 fighting
-  double stage_complete = 0;       // set by the wave generator when the wave is gone
-  double show_fade = 1;            // black over the battlefield; falls at start, rises at the end
-  double show_stage = 3;           // area banner opacity (above 1 draws fully opaque)
-  double menu_tab = 0;             // in-run menu tab: 0 upgrades, 2 items, 3 guardians
-  double throw_axe = 180;          // frames to the next axe of the axes card
-  double luck_boost = 0;           // 7 while a Lucky Clover runs
-  double tmp_crit_boost = 0;       // Focus Pill boost at the Knight's latest hit
-  double tmp_lifesteal_boost = 0;  // Vampire Fang boost at the Knight's latest hit
-  double endMessage = 0;           // which farewell line the game-over panel shows
-  double banner_gap = 0;           // centres the area name on its banner
+  ~hud() override { detail::huds_destroyed.fetch_add(1, std::memory_order_relaxed); }
+  // Changes with every change to the fields that decide the world's scroll (the three below).
+  uint64_t revision() const { return revision_; }
+  hud_field game_paused{revision_, 0};    // 1 freezes the battle (pause menu, level-up, random events)
+  hud_field game_over{revision_, 0};      // 1 once the run has ended
+  hud_field current_speed{revision_, 2};  // world scroll before the game-speed factor: 2 running, 0 fighting
+  double stage_complete = 0;              // set by the wave generator when the wave is gone
+  double show_fade = 1;                   // black over the battlefield; falls at start, rises at the end
+  double show_stage = 3;                  // area banner opacity (above 1 draws fully opaque)
+  double menu_tab = 0;                    // in-run menu tab: 0 upgrades, 2 items, 3 guardians
+  double throw_axe = 180;                 // frames to the next axe of the axes card
+  double luck_boost = 0;                  // 7 while a Lucky Clover runs
+  double tmp_crit_boost = 0;              // Focus Pill boost at the Knight's latest hit
+  double tmp_lifesteal_boost = 0;         // Vampire Fang boost at the Knight's latest hit
+  double endMessage = 0;                  // which farewell line the game-over panel shows
+  double banner_gap = 0;                  // centres the area name on its banner
 
   void describe(field_sink& out) const override;
 
@@ -60,18 +97,6 @@ class player : public instance {
   static constexpr double sword_l = -10, sword_t = -110, sword_r = 84, sword_b = 0;
 };
 
-// The stage controller as a piece of scenery keeps it: found again only when the world has
-// dropped instances since (until then a live one is still the first), or when there was none.
-struct hud_link {
-  const hud* h = nullptr;
-  uint64_t at = 0;
-  const hud* get(game& g) {
-    if (h && at == g.instances.drops() && !h->removed) return h;
-    at = g.instances.drops();
-    return h = g.instances.first<hud>();
-  }
-};
-
 // How far a battle object at `parallax` moves left this frame: the stage controller's
 // scroll times the game speed, and nothing while the run is paused, over or fighting.
 inline double world_scroll(const hud* h, game& g, double parallax) {
@@ -81,7 +106,45 @@ inline double world_scroll(const hud* h, game& g, double parallax) {
 inline double world_scroll(game& g, double parallax) {
   return world_scroll(g.instances.first<hud>(), g, parallax);
 }
-// The same for the scenery, which asks in every step of every piece: through its link.
-inline double world_scroll(game& g, double parallax, hud_link& l) { return world_scroll(l.get(g), g, parallax); }
+
+// The scenery asks world_scroll in every step of every piece, and the answer seldom changes:
+// each piece holds its parallax here, with the stage controller it found and the scroll it
+// last worked out, and works them out again only when something they are made of may have
+// changed. The kept scroll is the answer while
+// - no stage controller has been destroyed since it was taken and the one it was taken from
+//   is not removed: that one is then still alive where it was, and still the first live one
+//   (any controller made later comes after it);
+// - that controller's revision stands: its pause, game-over and speed fields are unchanged;
+// - the game speed has the same bits, and the parallax has not been set since.
+// Then every operand of the product is what it was, so the product is too, to the last bit.
+// With no controller nothing is kept: one may be made at any time.
+class scroll_link {
+ public:
+  explicit scroll_link(double parallax) : parallax_(parallax) {}
+  double parallax() const { return parallax_; }
+  void set_parallax(double p) {
+    parallax_ = p;
+    at_ = none;
+  }
+  // How far the piece `i` moves left now: world_scroll(i.g, parallax()), exactly.
+  double now(const instance& i) {
+    if (at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
+        h_->revision() == revision_ && std::bit_cast<uint64_t>(i.store.game_speed) == speed_)
+      return scroll_;
+    return work_out(i.g);
+  }
+  // Whether the run was paused or over at the last now() (never, with no controller).
+  bool frozen() const { return frozen_; }
+
+ private:
+  static constexpr uint64_t none = ~uint64_t{0};  // no count of destroyed controllers reaches it
+  double work_out(game& g);
+  double parallax_;
+  const hud* h_ = nullptr;
+  uint64_t at_ = none;  // the count of destroyed controllers the kept answer holds at
+  uint64_t revision_ = 0, speed_ = 0;
+  double scroll_ = 0;
+  bool frozen_ = false;
+};
 
 }  // namespace tamsovar

@@ -31,6 +31,8 @@ const area_scenery& scenery_of(std::string_view area) {
 }
 
 bool wrap_layer(instance& i, double widths) {
+  // Right of the left edge nothing has slid a width off it (a sprite's width is never NaN).
+  if (i.x > 0) return false;
   const double w = i.sprite_width();
   if (w <= 0 || i.x > -w) return false;
   i.x += widths * w;
@@ -48,7 +50,7 @@ void stage_backdrop::on_create() {
 }
 
 void stage_backdrop::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   wrap_layer(*this, 2);
 }
 
@@ -68,13 +70,13 @@ void stage_backdrop_layer1::on_create() {
   const area_scenery& a = scenery_of(store.current_area);
   image_index = a.layer_frame;
   y = ground_line - a.layer_raise;
-  parallax = a.layer_parallax;
+  scroll.set_parallax(a.layer_parallax);
   image_yscale = a.layer_yscale;
   visible = a.layer_visible;
 }
 
 void stage_backdrop_layer1::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   wrap_layer(*this, 2);
 }
 
@@ -88,7 +90,7 @@ void stage_clouds::on_create() {
 }
 
 void stage_clouds::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   // The wind keeps them drifting through a pause.
   x += wind_drift * store.game_speed;
   if (wrap_layer(*this, 0)) {
@@ -115,11 +117,9 @@ void bird::on_create() {
 }
 
 void bird::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   x += 3 * store.game_speed;
-  const hud* h = scroll.get(g);
-  const bool frozen = h && (truthy(h->game_over) || truthy(h->game_paused));
-  if (!frozen && x > room_width + 100) remove();
+  if (!scroll.frozen() && x > room_width + 100) remove();
 }
 
 void stage_decor::on_create() {
@@ -151,7 +151,7 @@ void stage_decor::on_timer(int n) {
 }
 
 void stage_decor::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   if (wrap_layer(*this, 0)) {
     x += (8 + g.random(3)) * sprite_width();
     image_index = random_frame(g, *this);
@@ -172,7 +172,7 @@ void stage_ground::on_timer(int n) {
 }
 
 void stage_ground::on_step() {
-  x -= world_scroll(g, parallax, scroll);
+  x -= scroll.now(*this);
   wrap_layer(*this, 6);
 }
 

@@ -25,22 +25,20 @@ bool wrap_layer(instance& i, double widths);
 class stage_backdrop : public instance {
   TAMSOVAR_KIND(stage_backdrop, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 0.2;
+  scroll_link scroll{0.2};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
   void on_draw(canvas& c) override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
 class stage_backdrop_layer1 : public instance {
   TAMSOVAR_KIND(stage_backdrop_layer1, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 0.25;
+  scroll_link scroll{0.25};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
 // How far the wind moves a cloud in a frame, at game speed 1.
@@ -49,33 +47,30 @@ constexpr double wind_drift = 0.25;
 class stage_clouds : public instance {
   TAMSOVAR_KIND(stage_clouds, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 0.75;
+  scroll_link scroll{0.75};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
   void on_draw(canvas& c) override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
 class bird : public instance {
   TAMSOVAR_KIND(bird, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 0.95;
+  scroll_link scroll{0.95};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
 class stage_decor : public instance {
   TAMSOVAR_KIND(stage_decor, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 1;
+  scroll_link scroll{1};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
   void on_timer(int n) override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 
  private:
   // True while another piece overlaps this one's box widened by (dx, dy) on each side.
@@ -85,12 +80,11 @@ class stage_decor : public instance {
 class stage_ground : public instance {
   TAMSOVAR_KIND(stage_ground, instance)
  public:
-  hud_link scroll;  // the stage controller, for the world's scroll
-  double parallax = 1;
+  scroll_link scroll{1};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
   void on_timer(int n) override;
-  void describe(field_sink& out) const override { out.number("parallax", parallax); }
+  void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
 // Places the still layers of the battle room: two backdrops, two middle layers, six ground

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../run/bare_battle.h"
 
 namespace tamsovar {
@@ -70,6 +72,75 @@ TEST(scenery, scroll_follows_the_controller_of_the_moment) {
   EXPECT_EQ(ground->x, 90) << "the one made after the first was dropped";
 }
 
+// Steps between two pieces of scenery and changes what the scroll is made of.
+class meddler : public instance {
+  TAMSOVAR_KIND(meddler, instance)
+ public:
+  std::function<void(game&, hud&)> act;
+  void on_step() override {
+    if (act) act(g, *g.instances.first<hud>());
+  }
+};
+
+// Each piece keeps the scroll it worked out: one that steps after the controller's fields or
+// the game speed changed, or the controller was removed, in the same frame, must move by the new numbers, one
+// before by the old, and every piece by the new ones in the next frame.
+TEST(scenery, a_change_between_two_pieces_reaches_only_the_later_one) {
+  struct change_case {
+    const char* name;
+    std::function<void(game&, hud&)> act;
+    double later;  // how far the later piece moves in that frame (the earlier moves 2)
+  };
+  const change_case cases[] = {
+      {"paused", [](game&, hud& h) { h.game_paused = 1; }, 0},
+      {"over", [](game&, hud& h) { h.game_over = 1; }, 0},
+      {"fighting", [](game&, hud& h) { h.current_speed = 0; }, 0},
+      {"faster", [](game&, hud& h) { h.current_speed = 3; }, 3},
+      {"game speed", [](game& g, hud&) { g.store.game_speed = 2; }, 4},
+      {"controller removed", [](game&, hud& h) { h.remove(); }, 0},
+  };
+  for (const auto& k : cases) {
+    bare_battle b;
+    b.tg->store.game_speed = 1;
+    auto* earlier = b.tg->create<stage_ground>(200, ground_line);
+    auto* m = b.tg->create<meddler>(0, 0);
+    auto* later = b.tg->create<stage_ground>(300, ground_line);
+    b.tg.run(1);  // both keep the running scroll
+    m->act = k.act;
+    b.tg.run(1);
+    m->act = nullptr;
+    EXPECT_EQ(earlier->x, 196) << k.name;
+    EXPECT_EQ(later->x, 298 - k.later) << k.name;
+    b.tg.run(1);
+    EXPECT_EQ(earlier->x, 196 - k.later) << k.name;
+    EXPECT_EQ(later->x, 298 - 2 * k.later) << k.name;
+  }
+}
+
+// A controller destroyed before any piece looked again may leave its memory to the next one,
+// with a revision that happens to match: the piece must not take the newcomer for the one it
+// knew. A middle layer set to another parallax moves by it from its next step.
+TEST(scenery, a_kept_scroll_goes_with_its_controller_and_its_parallax) {
+  bare_battle b;
+  b.tg->store.game_speed = 1;
+  auto* ground = b.tg->create<stage_ground>(100, ground_line);
+  auto* layer = b.tg->create<stage_backdrop_layer1>(100, 0);
+  b.h->current_speed = 3;
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 97);
+  b.h->remove();
+  b.tg->instances.compact();
+  hud* next = b.tg->create<run_hud>(0, 0);
+  next->alarm[0] = -1;
+  next->current_speed = 5;
+  b.tg.run(1);
+  EXPECT_EQ(ground->x, 92) << "the newcomer's speed";
+  const double before = layer->x;
+  layer->scroll.set_parallax(0.5);
+  b.tg.run(1);
+  EXPECT_EQ(layer->x, before - 2.5);
+}
+
 TEST(scenery, paused_clouds_drift_a_whole_pixel_together_every_fourth_frame) {
   bare_battle b;
   b.h->game_paused = 1;
@@ -117,11 +188,11 @@ TEST(scenery, the_deep_areas_raise_and_stretch_the_middle_layer) {
   bare_battle b;
   b.tg->store.current_area = "Ice Cavern";
   auto* layer = b.tg->create<stage_backdrop_layer1>(0, 0);
-  EXPECT_DOUBLE_EQ(layer->parallax, 0.75);
+  EXPECT_DOUBLE_EQ(layer->scroll.parallax(), 0.75);
   EXPECT_DOUBLE_EQ(layer->image_yscale, 1.25);
   EXPECT_DOUBLE_EQ(layer->y, ground_line - 174);
   b.tg->store.current_area = "Sunset Meadows";
-  EXPECT_DOUBLE_EQ(b.tg->create<stage_backdrop_layer1>(0, 0)->parallax, 0.25);
+  EXPECT_DOUBLE_EQ(b.tg->create<stage_backdrop_layer1>(0, 0)->scroll.parallax(), 0.25);
 }
 
 TEST(scenery, layers_wrap_by_whole_copies_so_they_never_run_out) {
