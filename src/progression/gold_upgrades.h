@@ -4,7 +4,6 @@
 // button buys itself on its own timer.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
