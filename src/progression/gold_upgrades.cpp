@@ -111,9 +111,15 @@ void gold_upgrade::on_timer(int n) {
 void gold_upgrade::on_tap() { purchase(); }
 
 void gold_upgrade::purchase() {
+  // most tries of the auto-buy timers end at the first test
+  if (!reached(store.gold, price()) || truthy(maxxed)) return;
   // A finished run buys nothing: the game-over panel's Home button stands over this panel,
   // and its tap must not spend the gold of a run that has ended.
-  if (!reached(store.gold, price()) || truthy(maxxed) || battle_paused(g) || battle_over(g)) return;
+  if (battle_paused(g) || battle_over(g)) return;
+  buy();
+}
+
+void gold_upgrade::buy() {
   const hud* h = battle_hud(g);
   const double luck = store.luck + (h ? h->luck_boost : 0);
   if (reached(luck, g.random(100))) {
