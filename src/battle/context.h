@@ -126,7 +126,8 @@ class scroll_link {
     parallax_ = p;
     at_ = none;
   }
-  // Whether the kept scroll is the answer for the piece `i` now.
+  // Whether the kept scroll is the answer for the piece `i` now: world_scroll(i.g, parallax()),
+  // exactly. When it is not, work_out() gives the answer.
   bool holds(const instance& i) const {
     return at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
            h_->revision() == revision_ && std::bit_cast<uint64_t>(i.store.game_speed) == speed_;
@@ -134,9 +135,7 @@ class scroll_link {
   double kept() const { return scroll_; }
   // Works the scroll out afresh for a piece of the game `g`, and keeps it.
   double work_out(game& g);
-  // How far the piece `i` moves left now: world_scroll(i.g, parallax()), exactly.
-  double now(const instance& i) { return holds(i) ? scroll_ : work_out(i.g); }
-  // Whether the run was paused or over at the last now() (never, with no controller).
+  // Whether the run is paused or over, while the kept scroll holds (never, with no controller).
   bool frozen() const { return frozen_; }
 
  private:
