@@ -30,7 +30,7 @@ double scroll_link::work_out(game& g) {
   at_ = h ? destroyed : none;
   if (h) {
     revision_ = h->revision();
-    speed_ = std::bit_cast<uint64_t>(g.store.game_speed);
+    speed_ = bits_of(g.store.game_speed);
   }
   frozen_ = h && (truthy(h->game_over) || truthy(h->game_paused));
   return scroll_ = world_scroll(h, g, parallax_);

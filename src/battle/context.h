@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +30,7 @@ class hud_field {
   hud_field(uint64_t& revision, double v) : v_(v), revision_(&revision) {}
   hud_field(const hud_field&) = delete;
   hud_field& operator=(double v) {
-    if (std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(v_)) ++*revision_;
+    if (bits_of(v) != bits_of(v_)) ++*revision_;
     v_ = v;
     return *this;
   }
@@ -130,7 +129,7 @@ class scroll_link {
   // exactly. When it is not, work_out() gives the answer.
   bool holds(const instance& i) const {
     return at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
-           h_->revision() == revision_ && std::bit_cast<uint64_t>(i.store.game_speed) == speed_;
+           h_->revision() == revision_ && bits_of(i.store.game_speed) == speed_;
   }
   double kept() const { return scroll_; }
   // Works the scroll out afresh for a piece of the game `g`, and keeps it.

@@ -102,12 +102,16 @@ bool corner(const instance& i, double& x, double& y) {
 }  // namespace
 
 // Gathers the in-run upgrades anew when the world's lists of them may hold others; true when it
-// did. A list only loses instances or grows at its end by instances newer than any before: the
-// same total length and the same newest one mean no list grew and none lost any, so frames
-// that make or drop other instances keep the upgrades as they were.
+// did. Nothing dropped and no upgrade among what was made since the last look (the layer sees
+// every instance made): the lists only gained others. Else: a list only loses instances or
+// grows at its end by instances newer than any before, so the same total length and the same
+// newest one mean no list grew and none lost any.
 bool feel_layer::gather_upgrades(game& g) {
   world& w = g.instances;
   upgrades_at_ = w.changes() + 1;
+  if (w.drops() == upgrades_drops_ && !upgrade_made_) return false;
+  upgrades_drops_ = w.drops();
+  upgrade_made_ = false;
   size_t listed = 0;
   uint64_t newest = 0;
   for (const std::vector<instance*>* v : w.lists_of(gold_upgrade::kind_def))

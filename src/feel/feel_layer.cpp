@@ -11,6 +11,7 @@
 #include "platform/ini_store.h"
 #include "platform/numbers.h"
 #include "platform/screen_fit.h"
+#include "progression/gold_upgrades.h"
 #include "progression/guardian_shots.h"
 #include "run/hud.h"
 #include "run/player.h"
@@ -78,6 +79,7 @@ feel_layer::sign feel_layer::sign_of(const kind_info& k) {
         : k.is_a(show_criticalhit::kind_def)   ? sign::critical
         : k.is_a(show_damage_player::kind_def) ? sign::hurt
         : k.is_a(guardian_spell::kind_def)     ? sign::spell
+        : k.is_a(gold_upgrade::kind_def)       ? sign::upgrade
                                                : sign::none;
   return s;
 }
@@ -93,8 +95,10 @@ void feel_layer::watch_new_instances(game& g) {
   for (size_t i = from; i < all.size(); ++i) {
     const instance& p = *all[i];
     seen_id_ = std::max(seen_id_, p.id);
+    const sign what = sign_of(*p.kind);
+    if (what == sign::upgrade) upgrade_made_ = true;
     if (p.removed) continue;
-    switch (sign_of(*p.kind)) {
+    switch (what) {
       case sign::kill: kills_.push_back({p.x, p.y - 48}); break;
       case sign::reward: popups_.push_back({room_width / 2, p.y}); break;
       case sign::status: popups_.push_back({std::clamp(p.x, 40.0, room_width - 40), p.y}); break;
@@ -102,7 +106,8 @@ void feel_layer::watch_new_instances(game& g) {
       case sign::hurt: shake(3); break;
       case sign::spell: shake(4); break;
       case sign::unknown:
-      case sign::none: break;
+      case sign::none:
+      case sign::upgrade: break;
     }
   }
 }
@@ -237,14 +242,19 @@ void feel_layer::step_boss(game& g) {
       if (row->boss) v.push_back(row);
     return v;
   }();
-  // none was live and none has been made since: removals cannot bring one
+  // none was live and none has been made since: removals cannot bring one; one was, and the
+  // world has not changed since: the same one (it is not dropped, so the pointer holds)
   const default_enemy* boss = nullptr;
-  if (no_boss_made_ != g.instances.made() + 1)
+  if (boss_seen_at_ == g.instances.changes() + 1 && boss_seen_ && !boss_seen_->removed)
+    boss = static_cast<const default_enemy*>(boss_seen_);
+  else if (no_boss_made_ != g.instances.made() + 1)
     for (const enemy_row* row : boss_rows)
       if (instance* i = g.instances.first(*row)) {
         boss = static_cast<const default_enemy*>(i);
         break;
       }
+  boss_seen_ = boss;
+  boss_seen_at_ = g.instances.changes() + 1;
   if (!boss) {
     no_boss_made_ = g.instances.made() + 1;
     boss_alive_ = false;

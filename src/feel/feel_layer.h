@@ -80,7 +80,7 @@ class feel_layer : public presentation {
   void enter_room(game& g);
   void watch_new_instances(game& g);
   // What a new instance of a kind asks of the layer, by the kind's serial (worked out once per kind).
-  enum class sign : uint8_t { unknown, none, kill, reward, status, critical, hurt, spell };
+  enum class sign : uint8_t { unknown, none, kill, reward, status, critical, hurt, spell, upgrade };
   sign sign_of(const kind_info& k);
   void pay_out(game& g, counter which, double amount, const std::vector<source>& from);
   void fly(counter which, double x, double y, double amount);
@@ -127,7 +127,9 @@ class feel_layer : public presentation {
   std::string boss_name_;
   double banner_ = 0;
   bool boss_alive_ = false;
-  uint64_t no_boss_made_ = 0;     // the world's count of instances made + 1 when no boss was live
+  uint64_t no_boss_made_ = 0;            // the world's count of instances made + 1 when no boss was live
+  const instance* boss_seen_ = nullptr;  // the boss found at the world's count of changes + 1
+  uint64_t boss_seen_at_ = 0;
   uint64_t boss_quiet_made_ = 0;  // the same, when the banner had gone too (0: a boss or a banner is up)
   // badges: which in-run upgrades could be bought last frame, and their pulses
   std::vector<std::pair<uint64_t, double>> upgrade_pulse_;
@@ -142,6 +144,8 @@ class feel_layer : public presentation {
   // and the world's exact lists of them then: their total length and newest id
   size_t upgrades_listed_ = 0;
   uint64_t upgrades_newest_ = 0;
+  uint64_t upgrades_drops_ = 0;  // the world's count of drops when the lists were last looked at
+  bool upgrade_made_ = true;     // a new one has been seen since (or none looked at yet)
 };
 
 // What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain

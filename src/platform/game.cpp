@@ -1,9 +1,10 @@
 #include "platform/game.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
+
+#include "platform/numbers.h"
 
 namespace tamsovar {
 
@@ -154,7 +155,7 @@ void game::run_steps() {
     i.on_step();
     // A still frame (a face, a layer) is told by its own field, before its sprite is read:
     // image_speed is 0 or -0 when its bits but the sign are all clear.
-    if (i.removed || (std::bit_cast<uint64_t>(i.image_speed) << 1) == 0) continue;
+    if (i.removed || (bits_of(i.image_speed) << 1) == 0) continue;
     const sprite_asset* s = i.sprite_index;
     if (!s || s->speed == 0) continue;
     const double frames = s->frame_count();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tamsovar {
@@ -19,6 +21,14 @@ inline bool near(double a, double b) { return std::fabs(a - b) < tolerance; }
 inline bool reached(double a, double b) { return a >= b || b - a < tolerance; }
 // a < b by at least the tolerance: not reached.
 inline bool below(double a, double b) { return !reached(a, b); }
+
+// A double's bits, for "unchanged to the last bit" tests of the kept answers (the browser
+// build's library has no std::bit_cast).
+inline uint64_t bits_of(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
 
 // The one rounding rule: nearest whole number, exact halves away from zero.
 inline double round_num(double v) { return std::round(v); }

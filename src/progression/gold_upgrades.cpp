@@ -82,10 +82,8 @@ void gold_upgrade::on_create() {
 // hundred: most steps find what the face was worked out from unchanged.
 void gold_upgrade::on_step() {
   const store_record& s = store;
-  if (std::bit_cast<uint64_t>(maxxed) != face_of_.maxxed || std::bit_cast<uint64_t>(s.gold) != face_of_.gold ||
-      std::bit_cast<uint64_t>(price()) != face_of_.price ||
-      std::bit_cast<uint64_t>(s.*(info->stat)) != face_of_.stat ||
-      std::bit_cast<uint64_t>(s.color_scheme) != face_of_.scheme || !box_kept())
+  if (bits_of(maxxed) != face_of_.maxxed || bits_of(s.gold) != face_of_.gold || bits_of(price()) != face_of_.price ||
+      bits_of(s.*(info->stat)) != face_of_.stat || bits_of(s.color_scheme) != face_of_.scheme || !box_kept())
     work_out_face();
 }
 
@@ -94,8 +92,7 @@ void gold_upgrade::work_out_face() {
   if (reached(s.*(info->stat), stat_cap_)) maxxed = 1;
   image_index = face_frame();  // lit() above
   size_box();
-  face_of_ = {std::bit_cast<uint64_t>(maxxed), std::bit_cast<uint64_t>(s.gold), std::bit_cast<uint64_t>(price()),
-              std::bit_cast<uint64_t>(s.*(info->stat)), std::bit_cast<uint64_t>(s.color_scheme)};
+  face_of_ = {bits_of(maxxed), bits_of(s.gold), bits_of(price()), bits_of(s.*(info->stat)), bits_of(s.color_scheme)};
 }
 
 // The pace is read as the hold acts: only developer mode buys every frame of a long hold.
@@ -114,9 +111,15 @@ void gold_upgrade::on_timer(int n) {
 void gold_upgrade::on_tap() { purchase(); }
 
 void gold_upgrade::purchase() {
+  // most tries of the auto-buy timers end at the first test
+  if (!reached(store.gold, price()) || truthy(maxxed)) return;
   // A finished run buys nothing: the game-over panel's Home button stands over this panel,
   // and its tap must not spend the gold of a run that has ended.
-  if (!reached(store.gold, price()) || truthy(maxxed) || battle_paused(g) || battle_over(g)) return;
+  if (battle_paused(g) || battle_over(g)) return;
+  buy();
+}
+
+void gold_upgrade::buy() {
   const hud* h = battle_hud(g);
   const double luck = store.luck + (h ? h->luck_boost : 0);
   if (reached(luck, g.random(100))) {

@@ -4,7 +4,6 @@
 // button buys itself on its own timer.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -78,6 +77,7 @@ class gold_upgrade final : public default_upgrade_button {
              scheme = ~uint64_t{0};
   } face_of_;
   [[gnu::noinline]] void work_out_face();  // kept off the step's own path
+  [[gnu::noinline]] void buy();            // purchase() once every test passed
 };
 
 // The rows, in the order the tab lays them out (row by row, left then right).

@@ -169,13 +169,7 @@ void run_hud::on_step() {
   // (and pay a second time there).
   if (truthy(stage_complete) && !truthy(game_paused) && !truthy(game_over) && !leaving_) {
     show_fade += 0.02 * speed;
-    if (show_fade > 1.5) {
-      leaving_ = true;
-      store.current_stage += 1;
-      store.enemy_base_level += 1;
-      if (store.current_stage > store.best_stage) store.best_stage = store.current_stage;
-      g.room_goto("rm_maingame");
-    }
+    if (show_fade > 1.5) leave_stage();
   }
   if (store.hp <= 0 && !truthy(game_over)) set_gameover();
   if (!truthy(stage_complete) && show_fade > 0) show_fade -= 0.025 * speed;
@@ -186,6 +180,14 @@ void run_hud::on_step() {
     luck_boost = store.active_clover > 0 ? 7 : 0;
   }
   if (truthy(store.devMode)) dev_keys();
+}
+
+void run_hud::leave_stage() {
+  leaving_ = true;
+  store.current_stage += 1;
+  store.enemy_base_level += 1;
+  if (store.current_stage > store.best_stage) store.best_stage = store.current_stage;
+  g.room_goto("rm_maingame");
 }
 
 void run_hud::dev_keys() {

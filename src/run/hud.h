@@ -28,6 +28,9 @@ class run_hud final : public hud {
   // The card and perk effects of a stage start; prepared: the record already holds them.
   void start_stage_effects(bool prepared);
   void dev_keys();
+  // Asks for the next stage once the fade-out is done; off the step's own path, which runs
+  // every frame.
+  [[gnu::noinline]] void leave_stage();
   bool leaving_ = false;  // the next stage has been asked for
 };
 

@@ -52,8 +52,8 @@ void button::size_box() {
   const double w = face_width(), h = face_height();
   set_mask(-w / 2, -h / 2, w / 2, h / 2);
   box_sprite_ = sprite_index;
-  box_xscale_ = std::bit_cast<uint64_t>(image_xscale);
-  box_yscale_ = std::bit_cast<uint64_t>(image_yscale);
+  box_xscale_ = bits_of(image_xscale);
+  box_yscale_ = bits_of(image_yscale);
 }
 
 double button::art_width() const { return size_of(face_).w * image_xscale; }

@@ -6,12 +6,12 @@
 // for what a tap does and lit() for when the face shows the scheme instead of grey.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/instance.h"
+#include "platform/numbers.h"
 #include "state/store.h"
 
 namespace tamsovar {
@@ -87,8 +87,8 @@ class button : public instance {
   }
   // Whether the tap box was last sized from the sprite and scales it has now.
   bool box_kept() const {
-    return sprite_index == box_sprite_ && std::bit_cast<uint64_t>(image_xscale) == box_xscale_ &&
-           std::bit_cast<uint64_t>(image_yscale) == box_yscale_;
+    return sprite_index == box_sprite_ && bits_of(image_xscale) == box_xscale_ &&
+           bits_of(image_yscale) == box_yscale_;
   }
   // The tap box sized to the face, and what it was sized from: the sprite and the scales'
   // bits (all ones, which no sum yields, until the first sizing).

@@ -101,8 +101,8 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
 }
 
 // However an upgrade comes within reach, it pulses at once, and the pulse is the button's on
-// screen: its price lowered with the gold as it was, or the whole tab put up anew in one frame
-// (the same number of buttons, none of them the same).
+// screen: its price lowered with the gold as it was, the whole tab put up anew in one frame
+// (the same number of buttons, none of them the same), or more put up beside them.
 TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   felt_battle b;
   b->store.auto_upgrade = 0;
@@ -128,9 +128,12 @@ TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   hold(0, 60);
   ASSERT_EQ(pulsing(), ids{});
   gold_upgrade& first = *upgrades().front();
-  b->store.*(first.info->cost) = 0;
+  double& price = b->store.*(first.info->cost);
+  const double was = price;
+  price = 0;
   hold(0, 1);
   EXPECT_EQ(pulsing(), ids{first.id}) << "its price fell to the gold";
+  price = was;
 
   hold(1e9, 60);
   ASSERT_EQ(pulsing(), ids{});
@@ -143,6 +146,15 @@ TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   ASSERT_EQ(fresh.size(), old.size());
   hold(1e9, 1);
   EXPECT_EQ(pulsing(), fresh) << "the tab put up anew";
+
+  hold(0, 60);
+  build_upgrades_tab(*b.g);  // a second set beside them, nothing dropped
+  ids all;
+  for (const gold_upgrade* u : upgrades()) all.push_back(u->id);
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), 2 * old.size());
+  hold(1e9, 1);
+  EXPECT_EQ(pulsing(), all) << "more put up";
 }
 
 // A room entered is known at the next frame, even one that clears nothing and builds nothing:
