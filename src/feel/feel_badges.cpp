@@ -102,23 +102,23 @@ bool corner(const instance& i, double& x, double& y) {
 }  // namespace
 
 // Gathers the in-run upgrades anew when the world's lists of them may hold others; true when it
-// did. Nothing dropped and no upgrade among what was made since the last look (the layer sees
-// every instance made): the lists only gained others. Else: a list only loses instances or
-// grows at its end by instances newer than any before, so the same total length and the same
-// newest one mean no list grew and none lost any.
+// did. A list grows only by a new upgrade, which the layer sees made (it sees every instance
+// made), and loses one only in a drop: with no new upgrade, the lists are the same while
+// nothing was dropped or, after a drop, while they are as long as before.
 bool feel_layer::gather_upgrades(game& g) {
   world& w = g.instances;
   upgrades_at_ = w.changes() + 1;
-  if (w.drops() == upgrades_drops_ && !upgrade_made_) return false;
-  upgrades_drops_ = w.drops();
+  if (!upgrade_made_) {
+    if (w.drops() == upgrades_drops_) return false;
+    upgrades_drops_ = w.drops();
+    size_t listed = 0;
+    for (const std::vector<instance*>* v : w.lists_of(gold_upgrade::kind_def)) listed += v->size();
+    if (listed == upgrades_listed_) return false;
+  }
   upgrade_made_ = false;
-  size_t listed = 0;
-  uint64_t newest = 0;
-  for (const std::vector<instance*>* v : w.lists_of(gold_upgrade::kind_def))
-    if (!v->empty()) listed += v->size(), newest = std::max(newest, v->back()->id);
-  if (listed == upgrades_listed_ && newest == upgrades_newest_) return false;
-  upgrades_listed_ = listed;
-  upgrades_newest_ = newest;
+  upgrades_drops_ = w.drops();
+  upgrades_listed_ = 0;
+  for (const std::vector<instance*>* v : w.lists_of(gold_upgrade::kind_def)) upgrades_listed_ += v->size();
   upgrades_.clear();
   w.for_each<gold_upgrade>([&](gold_upgrade& u) { upgrades_.push_back(&u); });
   return true;

@@ -330,7 +330,8 @@ void feel_layer::step(game& g) {
   if (in_battle_ && boss_quiet_made_ != made + 1) step_boss(g);
   step_badges(g);
   // the shake settles by itself; its direction is the layer's own roll
-  if (shake_ == 0 && shake_x_ == 0 && shake_y_ == 0) return;  // still (most frames)
+  // still (most frames): the last step, or the switch that calmed it, left the offsets at 0
+  if (shake_ == 0) return;
   shake_ *= shake_decay;
   if (shake_ < 0.3) shake_ = 0;
   shake_x_ = shake_ > 0 ? std::round(dice_.range(-shake_, shake_)) : 0;

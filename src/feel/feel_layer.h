@@ -141,11 +141,11 @@ class feel_layer : public presentation {
   uint64_t lit_bits_ = 0;
   std::vector<gold_upgrade*> upgrades_;  // the in-run upgrades, in creation order,
   uint64_t upgrades_at_ = 0;             // as they were at the world's count of changes + 1,
-  // and the world's exact lists of them then: their total length and newest id
+  // and the world's exact lists of them then: their total length, and the world's count of
+  // drops when it was last compared
   size_t upgrades_listed_ = 0;
-  uint64_t upgrades_newest_ = 0;
-  uint64_t upgrades_drops_ = 0;  // the world's count of drops when the lists were last looked at
-  bool upgrade_made_ = true;     // a new one has been seen since (or none looked at yet)
+  uint64_t upgrades_drops_ = 0;
+  bool upgrade_made_ = true;  // a new one has been seen since (or none gathered yet)
 };
 
 // What a perk's line says it does: a loss where a figure is taken away ("-10HP"), a gain

@@ -10,6 +10,7 @@ namespace tamsovar {
 
 namespace {
 constexpr double grid_cell = 64;
+constexpr size_t direct_scan_pairs = 512;  // touchers times boxes below which no grid is built
 static_assert(canvas::view_w == room_width && canvas::view_h == room_height, "the canvas culls to the room");
 constexpr uint64_t double_tap_frames = 20;
 constexpr double double_tap_distance = 32;
@@ -190,8 +191,6 @@ void game::run_touches() {
       if (std::find(targets.begin(), targets.end(), k) == targets.end()) targets.push_back(k);
   }
   if (touchers_.empty()) return;
-  // The battlefield is a wide strip, so the grid is one row of columns, filled by a counting
-  // sort: two passes over the targets, no hashing, no per-cell allocation.
   auto& lists = touch_lists_;
   lists.clear();
   for (auto* k : targets)
@@ -208,19 +207,27 @@ void game::run_touches() {
       max_x = std::max(max_x, br);
     }
   if (boxes_.empty()) return;
+  // A few touchers among a few boxes (a battle's frame: the blade and an orb or two among the
+  // wave) look at every box; many among many go through the grid. Both find the same boxes.
+  const bool scan_all = touchers_.size() * boxes_.size() <= direct_scan_pairs;
   double cell = grid_cell;
-  while ((max_x - min_x) / cell > 1 << 16) cell *= 2;
-  const int columns = static_cast<int>((max_x - min_x) / cell) + 1;
+  int columns = 1;
   auto col = [&](double v) { return std::clamp(static_cast<int>((v - min_x) / cell), 0, columns - 1); };
-  column_start_.assign(static_cast<size_t>(columns) + 1, 0);
-  for (auto& b : boxes_)
-    for (int c = col(b.l); c <= col(b.r); ++c) ++column_start_[c + 1];
-  for (int c = 0; c < columns; ++c) column_start_[c + 1] += column_start_[c];
-  column_items_.resize(column_start_[columns]);
-  fill_.assign(column_start_.begin(), column_start_.end() - 1);
-  for (size_t n = 0; n < boxes_.size(); ++n)
-    for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c)
-      column_items_[fill_[c]++] = static_cast<uint32_t>(n);
+  if (!scan_all) {
+    // The battlefield is a wide strip, so the grid is one row of columns, filled by a counting
+    // sort: two passes over the targets, no hashing, no per-cell allocation.
+    while ((max_x - min_x) / cell > 1 << 16) cell *= 2;
+    columns = static_cast<int>((max_x - min_x) / cell) + 1;
+    column_start_.assign(static_cast<size_t>(columns) + 1, 0);
+    for (auto& b : boxes_)
+      for (int c = col(b.l); c <= col(b.r); ++c) ++column_start_[c + 1];
+    for (int c = 0; c < columns; ++c) column_start_[c + 1] += column_start_[c];
+    column_items_.resize(column_start_[columns]);
+    fill_.assign(column_start_.begin(), column_start_.end() - 1);
+    for (size_t n = 0; n < boxes_.size(); ++n)
+      for (int c = col(boxes_[n].l); c <= col(boxes_[n].r); ++c)
+        column_items_[fill_[c]++] = static_cast<uint32_t>(n);
+  }
 
   auto& hits = hits_;
   for (instance* a : touchers_) {
@@ -228,11 +235,15 @@ void game::run_touches() {
     double l, t, r, b;
     if (!a->bbox(l, t, r, b) || r < min_x || l > max_x) continue;
     hits.clear();
-    for (int c = col(l); c <= col(r); ++c)
-      for (size_t k = column_start_[c]; k < column_start_[c + 1]; ++k) {
-        const auto& o = boxes_[column_items_[k]];
-        if (o.l < r && l < o.r && o.t < b && t < o.b && o.who != a) hits.push_back(column_items_[k]);
-      }
+    const auto overlaps = [&](const box_entry& o) { return o.l < r && l < o.r && o.t < b && t < o.b && o.who != a; };
+    if (scan_all) {
+      for (size_t n = 0; n < boxes_.size(); ++n)
+        if (overlaps(boxes_[n])) hits.push_back(static_cast<uint32_t>(n));
+    } else {
+      for (int c = col(l); c <= col(r); ++c)
+        for (size_t k = column_start_[c]; k < column_start_[c + 1]; ++k)
+          if (overlaps(boxes_[column_items_[k]])) hits.push_back(column_items_[k]);
+    }
     std::sort(hits.begin(), hits.end(),
               [&](uint32_t p, uint32_t q) { return boxes_[p].who->id < boxes_[q].who->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());

@@ -188,8 +188,11 @@ void world::timer_set(instance& i, size_t n, double v) {
   t.first[n] = first;
   b.running_ |= bit;
   if (v < exact_counts) {
-    // it runs out at the count that takes it to 0 or below: ceil(v) counts
-    t.due[n] = first + static_cast<uint64_t>(std::ceil(v)) - 1;
+    // it runs out at the count that takes it to 0 or below: ceil(v) counts (v below 2^53, so
+    // the whole part is exact and compares exactly)
+    uint64_t counts = static_cast<uint64_t>(v);
+    if (static_cast<double>(counts) < v) ++counts;
+    t.due[n] = first + counts - 1;
     due_.push_back({t.due[n], i.id, static_cast<uint32_t>(n), &i});
     std::push_heap(due_.begin(), due_.end(), later_due);
     if (stale_due_ > 64 && stale_due_ * 2 > due_.size()) drop_stale_timers();

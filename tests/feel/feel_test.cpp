@@ -102,7 +102,7 @@ TEST(feel, an_upgrade_pulses_once_each_time_it_comes_within_reach) {
 
 // However an upgrade comes within reach, it pulses at once, and the pulse is the button's on
 // screen: its price lowered with the gold as it was, the whole tab put up anew in one frame
-// (the same number of buttons, none of them the same), or more put up beside them.
+// (the same number of buttons, none of them the same), more put up beside them and taken down.
 TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   felt_battle b;
   b->store.auto_upgrade = 0;
@@ -155,6 +155,12 @@ TEST(feel, an_upgrade_pulses_however_it_comes_within_reach) {
   ASSERT_EQ(all.size(), 2 * old.size());
   hold(1e9, 1);
   EXPECT_EQ(pulsing(), all) << "more put up";
+
+  hold(0, 60);
+  for (gold_upgrade* u : upgrades())
+    if (!std::binary_search(fresh.begin(), fresh.end(), u->id)) u->remove();  // and taken down again
+  hold(1e9, 1);
+  EXPECT_EQ(pulsing(), fresh) << "some taken down";
 }
 
 // A room entered is known at the next frame, even one that clears nothing and builds nothing:

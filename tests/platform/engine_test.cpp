@@ -757,6 +757,47 @@ TEST_F(engine, touches_reach_inherited_switched_and_newly_made_touchers) {
   EXPECT_EQ(maker->made->touched.size(), 3u);
 }
 
+// A box that touches boxes (the others of its kind too) and shoves each one it touches on.
+class shover : public box {
+  TAMSOVAR_KIND(shover, box)
+ public:
+  std::vector<std::string>* out = nullptr;
+  std::span<const kind_info* const> touch_kinds() const override {
+    static const kind_info* const kinds[] = {&box::kind_def};
+    return kinds;
+  }
+  void on_touch(instance& other) override {
+    out->push_back(std::to_string(id) + ">" + std::to_string(other.id));
+    other.x += 7;
+  }
+};
+
+// A few touchers among a few boxes are matched box by box, many among thousands through the
+// grid: the same touches come out, in the same order, with the boxes shoved by earlier ones
+// looked at again where they now stand.
+TEST_F(engine, touches_come_out_the_same_among_a_few_and_among_thousands) {
+  const auto play = [&](int far_boxes) {
+    test_game fresh;
+    fresh->add_room("rm", [](game&) {});
+    fresh->start("rm");
+    std::vector<std::string> out;
+    for (int i = 0; i < 9; ++i) {  // made in turns: the lists of the two kinds interleave by id
+      if (i % 3 == 0) fresh->create<shover>(i * 3, 0)->out = &out;
+      else
+        fresh->create<box>(i * 4, (i % 2) * 6);
+    }
+    for (int i = 0; i < far_boxes; ++i) fresh->create<box>(5000 + i * 3, 0);
+    for (int f = 0; f < 4; ++f) {
+      fresh.run(1);
+      out.push_back("|");
+    }
+    return out;
+  };
+  const auto few = play(0);
+  EXPECT_GT(std::count_if(few.begin(), few.end(), [](auto& s) { return s != "|"; }), 10);
+  EXPECT_EQ(few, play(3000));
+}
+
 TEST_F(engine, input_reaches_instances_under_the_finger) {
   auto* b = tg->create<box>(100, 100);
   auto* other = tg->create<box>(300, 300);
