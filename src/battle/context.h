@@ -125,19 +125,20 @@ class scroll_link {
     parallax_ = p;
     at_ = none;
   }
-  // How far the piece `i` moves left now: world_scroll(i.g, parallax()), exactly.
-  double now(const instance& i) {
-    if (at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
-        h_->revision() == revision_ && bits_of(i.store.game_speed) == speed_)
-      return scroll_;
-    return work_out(i.g);
+  // Whether the kept scroll is the answer for the piece `i` now: world_scroll(i.g, parallax()),
+  // exactly. When it is not, work_out() gives the answer.
+  bool holds(const instance& i) const {
+    return at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
+           h_->revision() == revision_ && bits_of(i.store.game_speed) == speed_;
   }
-  // Whether the run was paused or over at the last now() (never, with no controller).
+  double kept() const { return scroll_; }
+  // Works the scroll out afresh for a piece of the game `g`, and keeps it.
+  double work_out(game& g);
+  // Whether the run is paused or over, while the kept scroll holds (never, with no controller).
   bool frozen() const { return frozen_; }
 
  private:
   static constexpr uint64_t none = ~uint64_t{0};  // no count of destroyed controllers reaches it
-  double work_out(game& g);
   double parallax_;
   const hud* h_ = nullptr;
   uint64_t at_ = none;  // the count of destroyed controllers the kept answer holds at

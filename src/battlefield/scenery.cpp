@@ -23,6 +23,19 @@ bool overlaps(double l1, double t1, double r1, double b1, double l2, double t2, 
   return l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
 }
 
+// A piece's step starts with the world's scroll. The kept one is the common case; working it
+// out afresh is a call of its own, so that the common step saves no registers for it.
+template <class K>
+[[gnu::noinline]] void step_afresh(K& k) {
+  k.step_by(k.scroll.work_out(k.g));
+}
+template <class K>
+void scroll_step(K& k) {
+  if (k.scroll.holds(k)) k.step_by(k.scroll.kept());
+  else
+    step_afresh(k);
+}
+
 }  // namespace
 
 const area_scenery& scenery_of(std::string_view area) {
@@ -49,8 +62,10 @@ void stage_backdrop::on_create() {
   image_yscale = a.backdrop_yscale;
 }
 
-void stage_backdrop::on_step() {
-  x -= scroll.now(*this);
+void stage_backdrop::on_step() { scroll_step(*this); }
+
+void stage_backdrop::step_by(double by) {
+  x -= by;
   wrap_layer(*this, 2);
 }
 
@@ -75,8 +90,10 @@ void stage_backdrop_layer1::on_create() {
   visible = a.layer_visible;
 }
 
-void stage_backdrop_layer1::on_step() {
-  x -= scroll.now(*this);
+void stage_backdrop_layer1::on_step() { scroll_step(*this); }
+
+void stage_backdrop_layer1::step_by(double by) {
+  x -= by;
   wrap_layer(*this, 2);
 }
 
@@ -89,8 +106,10 @@ void stage_clouds::on_create() {
   image_index = random_frame(g, *this);
 }
 
-void stage_clouds::on_step() {
-  x -= scroll.now(*this);
+void stage_clouds::on_step() { scroll_step(*this); }
+
+void stage_clouds::step_by(double by) {
+  x -= by;
   // The wind keeps them drifting through a pause.
   x += wind_drift * store.game_speed;
   if (wrap_layer(*this, 0)) {
@@ -116,8 +135,10 @@ void bird::on_create() {
   image_xscale = image_yscale = 0.75;
 }
 
-void bird::on_step() {
-  x -= scroll.now(*this);
+void bird::on_step() { scroll_step(*this); }
+
+void bird::step_by(double by) {
+  x -= by;
   x += 3 * store.game_speed;
   if (!scroll.frozen() && x > room_width + 100) remove();
 }
@@ -150,8 +171,10 @@ void stage_decor::on_timer(int n) {
   for (int guard = 0; guard < 1000 && crowded(sprite_width() / 4, 0); ++guard) x += sprite_width() / 2;
 }
 
-void stage_decor::on_step() {
-  x -= scroll.now(*this);
+void stage_decor::on_step() { scroll_step(*this); }
+
+void stage_decor::step_by(double by) {
+  x -= by;
   if (wrap_layer(*this, 0)) {
     x += (8 + g.random(3)) * sprite_width();
     image_index = random_frame(g, *this);
@@ -171,8 +194,10 @@ void stage_ground::on_timer(int n) {
   if (n == 0) image_index = scenery_of(store.current_area).ground_frame;
 }
 
-void stage_ground::on_step() {
-  x -= scroll.now(*this);
+void stage_ground::on_step() { scroll_step(*this); }
+
+void stage_ground::step_by(double by) {
+  x -= by;
   wrap_layer(*this, 6);
 }
 

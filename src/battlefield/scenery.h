@@ -28,6 +28,7 @@ class stage_backdrop : public instance {
   scroll_link scroll{0.2};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
@@ -38,6 +39,7 @@ class stage_backdrop_layer1 : public instance {
   scroll_link scroll{0.25};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
@@ -50,6 +52,7 @@ class stage_clouds : public instance {
   scroll_link scroll{0.75};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void on_draw(canvas& c) override;
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
@@ -60,6 +63,7 @@ class bird : public instance {
   scroll_link scroll{0.95};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
 
@@ -69,6 +73,7 @@ class stage_decor : public instance {
   scroll_link scroll{1};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void on_timer(int n) override;
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 
@@ -83,6 +88,7 @@ class stage_ground : public instance {
   scroll_link scroll{1};  // its parallax, and the world's scroll kept between steps
   void on_create() override;
   void on_step() override;
+  void step_by(double by);  // its step, given how far the world scrolls
   void on_timer(int n) override;
   void describe(field_sink& out) const override { out.number("parallax", scroll.parallax()); }
 };
