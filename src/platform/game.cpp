@@ -265,7 +265,10 @@ void game::run_touches() {
 
 void game::run_draw() {
   screen.clear();
-  if (!screen.enabled) return;
+  if (screen.enabled) draw_all();  // headless runs without a screen draw nothing, every frame
+}
+
+void game::draw_all() {
   order_.clear();
   each_live([&](instance& i) {
     if (i.visible) order_.push_back(&i);

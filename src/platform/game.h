@@ -134,6 +134,7 @@ class game {
   void run_steps();
   void run_touches();
   void run_draw();
+  void draw_all();
   void take_save_results();
 
   std::map<std::string, room_builder> rooms_;
