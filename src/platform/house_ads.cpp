@@ -32,12 +32,18 @@ void house_ads::show_interstitial() {
   shown_for_ = 0;
 }
 
+namespace {
+// Out of the way of the frame's poll, which nearly always has nothing to hand over.
+[[gnu::cold, gnu::noinline]] void hand_over(std::vector<std::string>& from, std::vector<std::string>& to) {
+  to.insert(to.end(), from.begin(), from.end());
+  from.clear();
+}
+}  // namespace
+
 void house_ads::poll(std::vector<std::string>& out) {
   if (loading_ > 0 && --loading_ == 0) loaded_ = true;
   if (showing_) ++shown_for_;
-  if (queued_.empty()) return;  // nearly every frame
-  out.insert(out.end(), queued_.begin(), queued_.end());
-  queued_.clear();
+  if (!queued_.empty()) hand_over(queued_, out);
 }
 
 void house_ads::press(double, double) {

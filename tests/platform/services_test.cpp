@@ -63,6 +63,35 @@ TEST_F(services, text_reply_carries_the_request_id_and_blocks_taps_meanwhile) {
   EXPECT_EQ(l->got.back().text, "kelp");
 }
 
+// The headless sound plays a clip for its length (half a second when it has none), a loop for
+// ever; playing a clip again starts it over, and stopping ends it.
+TEST(headless_audio, a_clip_plays_its_length_a_loop_for_ever_until_stopped) {
+  headless_audio a;
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) a.advance(1.0 / 60);
+  };
+  a.play("sfx_a", false);
+  a.play("bgm", true);
+  a.play("sfx_b", false);
+  frames(20);
+  EXPECT_TRUE(a.is_playing("sfx_a"));
+  a.play("sfx_a", false);  // over again
+  frames(20);
+  EXPECT_TRUE(a.is_playing("sfx_a"));
+  EXPECT_FALSE(a.is_playing("sfx_b"));
+  frames(20);
+  EXPECT_FALSE(a.is_playing("sfx_a"));
+  frames(10000);
+  EXPECT_TRUE(a.is_playing("bgm"));
+  a.play("sfx_b", false);
+  a.stop("bgm");
+  EXPECT_FALSE(a.is_playing("bgm"));
+  EXPECT_TRUE(a.is_playing("sfx_b"));
+  a.stop_all();
+  EXPECT_FALSE(a.is_playing("sfx_b"));
+  EXPECT_EQ(a.count("sfx_a"), 2);
+}
+
 TEST(house_ads, modes) {
   house_ads none(ads_mode::none), instant(ads_mode::instant), house(ads_mode::house);
   std::vector<std::string> calls;

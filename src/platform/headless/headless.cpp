@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tamsovar {
@@ -9,21 +10,30 @@ void headless_audio::load(const std::vector<audio_clip>& clips) {
   for (auto& c : clips) lengths_[c.name] = c.seconds();
 }
 
+std::vector<headless_audio::playing>::iterator headless_audio::find_playing(std::string_view name) {
+  return std::find_if(playing_.begin(), playing_.end(), [&](const playing& p) { return p.name == name; });
+}
+
 void headless_audio::play(std::string_view name, bool loop) {
   played.push_back({std::string(name), loop});
   auto it = lengths_.find(name);
   const double len = it == lengths_.end() ? 0.5 : it->second;
-  playing_[std::string(name)] = loop ? std::numeric_limits<double>::infinity() : len;
+  const double left = loop ? std::numeric_limits<double>::infinity() : len;
+  auto p = find_playing(name);
+  if (p != playing_.end()) p->left = left;
+  else
+    playing_.push_back({std::string(name), left});
 }
 
 bool headless_audio::is_playing(std::string_view name) const {
-  auto it = playing_.find(name);
-  return it != playing_.end() && it->second > 0;
+  for (const auto& p : playing_)
+    if (p.name == name) return p.left > 0;
+  return false;
 }
 
 void headless_audio::stop(std::string_view name) {
-  auto it = playing_.find(name);
-  if (it != playing_.end()) playing_.erase(it);
+  auto p = find_playing(name);
+  if (p != playing_.end()) playing_.erase(p);
 }
 
 void headless_audio::stop_all() { playing_.clear(); }
@@ -35,9 +45,11 @@ void headless_audio::set_group_gain(audio_group group, double gain, int) {
 double headless_audio::group_gain(audio_group group) const { return gains_[static_cast<int>(group)]; }
 
 void headless_audio::advance(double seconds) {
-  for (auto it = playing_.begin(); it != playing_.end();) {
-    it->second -= seconds;
-    it = it->second <= 0 ? playing_.erase(it) : std::next(it);
+  for (size_t n = 0; n < playing_.size();) {
+    playing_[n].left -= seconds;
+    if (playing_[n].left <= 0) playing_.erase(playing_.begin() + static_cast<std::ptrdiff_t>(n));
+    else
+      ++n;
   }
 }
 

@@ -34,7 +34,14 @@ class headless_audio : public audio_service {
 
  private:
   std::map<std::string, double, std::less<>> lengths_;  // seconds, from the loaded clips
-  std::map<std::string, double, std::less<>> playing_;  // name -> seconds left (looped: infinite)
+  // What plays: name and seconds left (looped: infinite). A handful at a time, walked every
+  // frame: a flat list, each name once.
+  struct playing {
+    std::string name;
+    double left;
+  };
+  std::vector<playing> playing_;
+  std::vector<playing>::iterator find_playing(std::string_view name);
   double gains_[2] = {1, 1};
 };
 
