@@ -102,8 +102,8 @@ class world {
   }
 
   // The live instance of kind k (or a descendant) made first. Asked many times a frame
-  // (world_scroll asks for the stage controller in every scenery step): one exact list, the
-  // common case, is scanned here.
+  // (the effects, drops and chests ask for the stage controller in their steps): one exact
+  // list, the common case, is scanned here.
   // The answer is kept until that instance is removed: any instance made later comes after it.
   // None found is kept too, until an instance is made: removal cannot bring one back.
   instance* first(const kind_info& k) {
