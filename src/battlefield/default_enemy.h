@@ -31,37 +31,6 @@ constexpr double battle_ground_y = 560;
 // stands.
 double box_gap(const instance& a, const instance& b);
 
-// One axis of instance::bbox, worked out the same way to the last bit: the left and right
-// edges, and the top and bottom ones.
-inline void box_across(const instance& i, double& l, double& r) {
-  if (i.has_mask) {
-    l = i.x + i.mask_l, r = i.x + i.mask_r;
-    return;
-  }
-  if (!i.sprite_index) {
-    l = r = i.x;
-    return;
-  }
-  const sprite_asset& s = *i.sprite_index;
-  const double sx = s.scale * i.image_xscale;
-  const double x1 = i.x + s.box_l * sx, x2 = i.x + s.box_r * sx;
-  l = x1 > x2 ? x2 : x1, r = x1 > x2 ? x1 : x2;  // swapped when flipped, as bbox does
-}
-inline void box_down(const instance& i, double& t, double& b) {
-  if (i.has_mask) {
-    t = i.y + i.mask_t, b = i.y + i.mask_b;
-    return;
-  }
-  if (!i.sprite_index) {
-    t = b = i.y;
-    return;
-  }
-  const sprite_asset& s = *i.sprite_index;
-  const double sy = s.scale * i.image_yscale;
-  const double y1 = i.y + s.box_t * sy, y2 = i.y + s.box_b * sy;
-  t = y1 > y2 ? y2 : y1, b = y1 > y2 ? y1 : y2;
-}
-
 // box_gap(a, b) <= reach (at_most) or < reach (below), asked by every enemy of a wave and the
 // Knight every frame. Most of a wave waits further along than any reach, which the gap across
 // already tells: the whole gap is never less than it (it is the gap across itself, or the gap
@@ -70,8 +39,8 @@ inline void box_down(const instance& i, double& t, double& b) {
 namespace detail {
 inline double gap_across(const instance& a, const instance& b) {
   double al, ar, bl, br;
-  box_across(a, al, ar);
-  box_across(b, bl, br);
+  a.box_across(al, ar);
+  b.box_across(bl, br);
   double dx = 0;  // the larger of 0 and the two gaps, the first of equals kept
   if (dx < bl - ar) dx = bl - ar;
   if (dx < al - br) dx = al - br;
@@ -79,8 +48,8 @@ inline double gap_across(const instance& a, const instance& b) {
 }
 inline double gap_with_down(const instance& a, const instance& b, double dx) {
   double at, ab, bt, bb;
-  box_down(a, at, ab);
-  box_down(b, bt, bb);
+  a.box_down(at, ab);
+  b.box_down(bt, bb);
   double dy = 0;
   if (dy < bt - ab) dy = bt - ab;
   if (dy < at - bb) dy = at - bb;

@@ -203,22 +203,29 @@ class instance {
   // Box in room coordinates; false when the instance has neither sprite nor mask (the box is
   // then the point where it stands).
   bool bbox(double& l, double& t, double& r, double& b) const {
+    box_across(l, r);
+    box_down(t, b);
+    return has_mask || sprite_index;
+  }
+  // One axis of the box at a time (the reach tests of the battlefield ask the width first):
+  // the left and right edges, the top and bottom ones.
+  void box_across(double& l, double& r) const {
     if (has_mask) {
-      l = x + mask_l, t = y + mask_t, r = x + mask_r, b = y + mask_b;
-      return true;
+      l = x + mask_l, r = x + mask_r;
+    } else if (!sprite_index) {
+      l = r = x;
+    } else {
+      box_edges(x, sprite_index->box_l, sprite_index->box_r, sprite_index->scale * image_xscale, l, r);
     }
-    if (!sprite_index) {
-      l = r = x, t = b = y;
-      return false;
+  }
+  void box_down(double& t, double& b) const {
+    if (has_mask) {
+      t = y + mask_t, b = y + mask_b;
+    } else if (!sprite_index) {
+      t = b = y;
+    } else {
+      box_edges(y, sprite_index->box_t, sprite_index->box_b, sprite_index->scale * image_yscale, t, b);
     }
-    const auto& s = *sprite_index;
-    const double sx = s.scale * image_xscale, sy = s.scale * image_yscale;
-    double x1 = x + s.box_l * sx, x2 = x + s.box_r * sx;
-    double y1 = y + s.box_t * sy, y2 = y + s.box_b * sy;
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    l = x1, t = y1, r = x2, b = y2;
-    return true;
   }
   bool contains(double px, double py) const;
   double sprite_width() const { return sprite_index ? sprite_index->width() * image_xscale : 0; }
@@ -226,6 +233,13 @@ class instance {
 
   template <class K>
   K* create(double cx, double cy);
+
+ private:
+  // A sprite's two box edges from the origin at `at`, the lower first (swapped when flipped).
+  static void box_edges(double at, double lo, double hi, double scale, double& a, double& b) {
+    const double e1 = at + lo * scale, e2 = at + hi * scale;
+    a = e1 > e2 ? e2 : e1, b = e1 > e2 ? e1 : e2;
+  }
 };
 
 }  // namespace tamsovar

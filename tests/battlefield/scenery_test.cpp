@@ -52,11 +52,16 @@ TEST(scenery, scroll_follows_the_controller_of_the_moment) {
   b.h->remove();
   b.tg->instances.compact();
   auto* ground = b.tg->create<stage_ground>(100, ground_line);
+  // a controller that runs at `speed` and does not move on to the next stage
+  auto controller = [&](double speed) {
+    hud* h = b.tg->create<run_hud>(0, 0);
+    h->alarm[0] = -1;
+    h->current_speed = speed;
+    return h;
+  };
   b.tg.run(1);
   EXPECT_EQ(ground->x, 100) << "no controller: no scroll";
-  hud* first = b.tg->create<run_hud>(0, 0);
-  first->alarm[0] = -1;
-  first->current_speed = 2;
+  hud* first = controller(2);
   b.tg.run(1);
   EXPECT_EQ(ground->x, 98) << "a controller made after the scenery";
   first->current_speed = 3;
@@ -65,9 +70,7 @@ TEST(scenery, scroll_follows_the_controller_of_the_moment) {
   first->remove();
   b.tg.run(1);
   EXPECT_EQ(ground->x, 95) << "removed in this frame: nothing scrolls";
-  hud* second = b.tg->create<run_hud>(0, 0);
-  second->alarm[0] = -1;
-  second->current_speed = 5;
+  controller(5);
   b.tg.run(1);
   EXPECT_EQ(ground->x, 90) << "the one made after the first was dropped";
 }
