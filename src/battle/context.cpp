@@ -24,7 +24,7 @@ void hud::describe(field_sink& out) const {
 
 double scroll_link::work_out(game& g) {
   // Counted before the search: a controller destroyed after it cannot be the one found.
-  const uint64_t destroyed = detail::huds_destroyed.load(std::memory_order_relaxed);
+  const uint64_t destroyed = huds_destroyed();
   const hud* h = g.instances.first<hud>();
   h_ = h;
   at_ = h ? destroyed : none;

@@ -16,8 +16,7 @@
 namespace tamsovar {
 
 namespace detail {
-// How many stage controllers have been destroyed, in any game of the process: a controller
-// found at the same count is still alive where it was.
+// Counted by ~hud; read through huds_destroyed() below.
 inline std::atomic<uint64_t> huds_destroyed{0};
 }  // namespace detail
 
@@ -96,6 +95,15 @@ class player : public instance {
   static constexpr double sword_l = -10, sword_t = -110, sword_r = 84, sword_b = 0;
 };
 
+// The count of stage controllers destroyed so far, in any game of the process. A controller
+// found at one count is still the first live one while the count stands and it is not
+// removed: it is then alive where it was, and any controller made later comes after it. The
+// answers kept from a controller (the scenery's scroll, the tabs' light) hold by this.
+inline uint64_t huds_destroyed() { return detail::huds_destroyed.load(std::memory_order_relaxed); }
+inline bool still_first_hud(const hud* h, uint64_t destroyed_then) {
+  return destroyed_then == huds_destroyed() && !h->removed;
+}
+
 // How far a battle object at `parallax` moves left this frame: the stage controller's
 // scroll times the game speed, and nothing while the run is paused, over or fighting.
 inline double world_scroll(const hud* h, game& g, double parallax) {
@@ -128,8 +136,7 @@ class scroll_link {
   // Whether the kept scroll is the answer for the piece `i` now: world_scroll(i.g, parallax()),
   // exactly. When it is not, work_out() gives the answer.
   bool holds(const instance& i) const {
-    return at_ == detail::huds_destroyed.load(std::memory_order_relaxed) && !h_->removed &&
-           h_->revision() == revision_ && bits_of(i.store.game_speed) == speed_;
+    return still_first_hud(h_, at_) && h_->revision() == revision_ && bits_of(i.store.game_speed) == speed_;
   }
   double kept() const { return scroll_; }
   // Works the scroll out afresh for a piece of the game `g`, and keeps it.

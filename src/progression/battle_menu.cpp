@@ -110,15 +110,14 @@ void tab_button::on_tap() {
 void tab_button::on_step() { step_face_kept(); }  // nothing else sizes a tab's box
 
 bool tab_button::lit() const {
-  const bool kept = hud_ ? hud_at_ == detail::huds_destroyed.load(std::memory_order_relaxed) + 1 && !hud_->removed
-                         : hud_at_ == g.instances.made() + 1;
+  const bool kept = hud_ ? still_first_hud(hud_, hud_at_) : hud_at_ == g.instances.made() + 1;
   const hud* h = kept ? hud_ : find_hud();
   return h && near(h->menu_tab, hud_tab);
 }
 
 const hud* tab_button::find_hud() const {
   hud_ = g.instances.first<hud>();
-  hud_at_ = (hud_ ? detail::huds_destroyed.load(std::memory_order_relaxed) : g.instances.made()) + 1;
+  hud_at_ = hud_ ? huds_destroyed() : g.instances.made() + 1;
   return hud_;
 }
 

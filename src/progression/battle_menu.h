@@ -60,10 +60,9 @@ class tab_button final : public button {
  private:
   void build();
   // The stage controller lit() reads, as the world's first() would answer: a controller found
-  // stays the first one while it is not removed and no controller was destroyed since (so
-  // the pointer still holds: a later-made one comes after it); none found stays none while
-  // no instance was made. hud_at_ is the count of destroyed controllers or the world's
-  // made() then, plus one (0: not yet).
+  // stays while still_first_hud() says so; none found stays none while no instance was made.
+  // hud_at_ is the count of destroyed controllers when one was found, or the world's made()
+  // plus one when none was (0: not yet looked).
   mutable const hud* hud_ = nullptr;
   mutable uint64_t hud_at_ = 0;
   [[gnu::noinline]] const hud* find_hud() const;  // kept off the step's own path
